@@ -1,0 +1,276 @@
+#include "spritefile/safe_write.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "spritefile/fault_file_system.h"
+#include "spritefile/latin1.h"
+#include "spritefile/sprite_file.h"
+
+namespace morv::spritefile {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+using testing::FaultFileSystem;
+
+const Bytes oldContent = {'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', ' ', 'o', 'f', ' ',
+                          't', 'h', 'e', ' ', 'f', 'i', 'l', 'e', ',', ' ', 'l', 'o', 'n', 'g', 'e', 'r'};
+const Bytes newContent = {0xFD, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x01, 0x00, 0x01, 0x00};
+
+Bytes readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeAll(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::uint32_t permissionsOf(const fs::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return static_cast<std::uint32_t>(st.st_mode) & 07777U;
+}
+
+// A directory of its own for each test, holding one old file.
+class SafeWrite : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "morv-safe-write-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        writeAll(dir_ / "sprite.spr", oldContent);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string at(const std::string& name) const { return (dir_ / name).string(); }
+
+    std::set<std::string> entries() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(SafeWrite, CreatesNewFileWithExactBytes) {
+    const WriteResult r = writeSpriteFile(at("new.spr"), std::span(newContent).subspan(7));
+    ASSERT_TRUE(r.ok()) << r.number();
+    EXPECT_EQ(readAll(dir_ / "new.spr"), newContent);
+    EXPECT_EQ(entries(), (std::set<std::string>{"new.spr", "sprite.spr"}));
+}
+
+TEST_F(SafeWrite, ReplacesLongerFileWithShorterOne) {
+    ASSERT_GT(oldContent.size(), newContent.size());
+    const WriteResult r = writeFileSafely(*std::make_unique<PosixFileSystem>(), at("sprite.spr"), newContent);
+    ASSERT_TRUE(r.ok()) << r.number();
+    EXPECT_EQ(readAll(dir_ / "sprite.spr"), newContent);
+    EXPECT_EQ(entries(), (std::set<std::string>{"sprite.spr"}));
+}
+
+TEST_F(SafeWrite, NameWithoutDotGetsNoExtension) {
+    PosixFileSystem posix;
+    ASSERT_TRUE(writeFileSafely(posix, at("PLAIN"), newContent).ok());
+    EXPECT_EQ(entries(), (std::set<std::string>{"PLAIN", "sprite.spr"}));
+}
+
+TEST_F(SafeWrite, RelativeNameLandsInWorkingDirectory) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    PosixFileSystem posix;
+    const WriteResult r = writeFileSafely(posix, "here.spr", newContent);
+    fs::current_path(before);
+    ASSERT_TRUE(r.ok()) << r.number();
+    EXPECT_EQ(readAll(dir_ / "here.spr"), newContent);
+    EXPECT_EQ(entries(), (std::set<std::string>{"here.spr", "sprite.spr"}));
+}
+
+TEST_F(SafeWrite, LatinOneNameBecomesUtf8OnDisk) {
+    PosixFileSystem posix;
+    ASSERT_TRUE(writeFileSafely(posix, at(latin1ToUtf8("\xE9t\xE9.spr")), newContent).ok());
+    EXPECT_TRUE(fs::exists(dir_ / "\xC3\xA9t\xC3\xA9.spr"));
+}
+
+TEST_F(SafeWrite, ShortWritesAreCarriedOn) {
+    FaultFileSystem faults;
+    faults.writeChunk = 3;
+    ASSERT_TRUE(writeFileSafely(faults, at("sprite.spr"), newContent).ok());
+    EXPECT_EQ(readAll(dir_ / "sprite.spr"), newContent);
+}
+
+TEST_F(SafeWrite, FollowsSymbolicLinkAndKeepsIt) {
+    fs::create_directory(dir_ / "sub");
+    fs::create_symlink("../sprite.spr", dir_ / "sub" / "link.spr");
+    PosixFileSystem posix;
+    ASSERT_TRUE(writeFileSafely(posix, at("sub/link.spr"), newContent).ok());
+    EXPECT_TRUE(fs::is_symlink(dir_ / "sub" / "link.spr"));
+    EXPECT_EQ(readAll(dir_ / "sprite.spr"), newContent);
+    EXPECT_EQ(entries(), (std::set<std::string>{"sprite.spr", "sub"}));
+}
+
+class ReplacedFilePermissions : public SafeWrite, public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(ReplacedFilePermissions, AreKept) {
+    ASSERT_EQ(::chmod(at("sprite.spr").c_str(), GetParam()), 0);
+    PosixFileSystem posix;
+    ASSERT_TRUE(writeFileSafely(posix, at("sprite.spr"), newContent).ok());
+    EXPECT_EQ(permissionsOf(dir_ / "sprite.spr"), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ReplacedFilePermissions, ::testing::Values(0640U, 0600U, 0755U, 0444U, 0604U));
+
+class NewFilePermissions : public SafeWrite, public ::testing::WithParamInterface<mode_t> {};
+
+TEST_P(NewFilePermissions, FollowTheUmask) {
+    const mode_t before = ::umask(GetParam());
+    PosixFileSystem posix;
+    const WriteResult r = writeFileSafely(posix, at("new.spr"), newContent);
+    ::umask(before);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(permissionsOf(dir_ / "new.spr"), 0666U & ~static_cast<std::uint32_t>(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Umasks, NewFilePermissions, ::testing::Values(022, 077, 002, 0));
+
+struct FailureCase {
+    std::string label;
+    std::string name;  // within the test directory
+    std::function<void(FaultFileSystem&, const fs::path& dir)> arrange;
+    FileError expected;
+};
+
+class SafeWriteFailure : public SafeWrite, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(SafeWriteFailure, LeavesEverythingAsItWas) {
+    const FailureCase& c = GetParam();
+    FaultFileSystem faults;
+    c.arrange(faults, dir_);
+    const auto before = entries();
+
+    const WriteResult r = writeFileSafely(faults, c.name.empty() ? "" : at(c.name), newContent);
+
+    EXPECT_EQ(r.error, c.expected) << "errno " << r.systemError;
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(readAll(dir_ / "sprite.spr"), oldContent);
+    EXPECT_EQ(entries(), before);  // no temporary left, nothing new
+    for (const auto& temp : faults.created) {
+        EXPECT_FALSE(fs::exists(temp)) << temp;
+    }
+}
+
+void nothing(FaultFileSystem&, const fs::path&) {}
+
+auto fault(std::optional<int> FaultFileSystem::*field, int e) {
+    return [field, e](FaultFileSystem& f, const fs::path&) { f.*field = e; };
+}
+
+auto diskFullAfter(std::size_t bytes, int e) {
+    return [bytes, e](FaultFileSystem& f, const fs::path&) {
+        f.writeLimit = bytes;
+        f.writeErrorAtLimit = e;
+    };
+}
+
+std::vector<FailureCase> failureCases() {
+    std::vector<FailureCase> cases = {
+        {"EmptyName", "", nothing, FileError::badFileName},
+        {"MissingDirectory", "nodir/x.spr", nothing, FileError::pathNotFound},
+        {"MissingDirectoryNamed", "nodir/", nothing, FileError::pathNotFound},
+        {"ParentIsRegularFile", "sprite.spr/x.spr", nothing, FileError::pathNotFound},
+        {"NameIsDirectory", "sub",
+         [](FaultFileSystem&, const fs::path& dir) { fs::create_directory(dir / "sub"); }, FileError::pathFileAccess},
+        {"NameIsDirectoryWithSlash", "sub/",
+         [](FaultFileSystem&, const fs::path& dir) { fs::create_directory(dir / "sub"); }, FileError::pathFileAccess},
+        {"NameIsPipe", "pipe",
+         [](FaultFileSystem&, const fs::path& dir) { ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0); },
+         FileError::pathFileAccess},
+        {"NameTooLong", std::string(300, 'a'), nothing, FileError::badFileName},
+    };
+    // Each injected fault, once on the existing file and once on a new name.
+    const std::vector<FailureCase> faults = {
+        {"LookupRefused", "", fault(&FaultFileSystem::statusError, EACCES), FileError::permissionDenied},
+        {"CreateRefused", "", fault(&FaultFileSystem::createError, EACCES), FileError::permissionDenied},
+        {"CreateLocked", "", fault(&FaultFileSystem::createError, EPERM), FileError::permissionDenied},
+        {"TooManyOpen", "", fault(&FaultFileSystem::createError, EMFILE), FileError::tooManyFiles},
+        {"TooManyInSystem", "", fault(&FaultFileSystem::createError, ENFILE), FileError::tooManyFiles},
+        {"NoDirectoryEntry", "", fault(&FaultFileSystem::createError, ENOSPC), FileError::tooManyFiles},
+        {"ReadOnlyFileSystem", "", fault(&FaultFileSystem::createError, EROFS), FileError::pathFileAccess},
+        {"DiskFullMidway", "", diskFullAfter(5, ENOSPC), FileError::diskFull},
+        {"DiskFullAtOnce", "", diskFullAfter(0, ENOSPC), FileError::diskFull},
+        {"QuotaExceeded", "", diskFullAfter(5, EDQUOT), FileError::diskFull},
+        {"DiskTakesNothingMore", "", diskFullAfter(5, 0), FileError::diskFull},
+        {"WriteLocked", "", diskFullAfter(5, EAGAIN), FileError::permissionDenied},
+        {"WriteRefused", "", diskFullAfter(0, EACCES), FileError::permissionDenied},
+        {"WriteIoError", "", diskFullAfter(5, EIO), FileError::pathFileAccess},
+        {"SyncFull", "", fault(&FaultFileSystem::syncError, ENOSPC), FileError::diskFull},
+        {"SyncIoError", "", fault(&FaultFileSystem::syncError, EIO), FileError::pathFileAccess},
+        {"CloseIoError", "", fault(&FaultFileSystem::closeError, EIO), FileError::pathFileAccess},
+        {"RenameRefused", "", fault(&FaultFileSystem::renameError, EACCES), FileError::permissionDenied},
+        {"RenameBusy", "", fault(&FaultFileSystem::renameError, EBUSY), FileError::permissionDenied},
+        {"RenameIoError", "", fault(&FaultFileSystem::renameError, EIO), FileError::pathFileAccess},
+        {"ReadBackFails", "", fault(&FaultFileSystem::readError, EIO), FileError::pathFileAccess},
+        {"ReadBackDiffers", "", [](FaultFileSystem& f, const fs::path&) { f.corruptReads = true; },
+         FileError::pathFileAccess},
+    };
+    for (const auto& c : faults) {
+        cases.push_back({c.label, "sprite.spr", c.arrange, c.expected});
+        cases.push_back({c.label + "New", "new.spr", c.arrange, c.expected});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SafeWriteFailure, ::testing::ValuesIn(failureCases()),
+                         [](const auto& p) { return p.param.label; });
+
+TEST_F(SafeWrite, PermissionsThatCannotBeKeptAreAFailure) {
+    FaultFileSystem faults;
+    faults.permissionsError = EPERM;
+    const WriteResult r = writeFileSafely(faults, at("sprite.spr"), newContent);
+    EXPECT_EQ(r.error, FileError::permissionDenied);
+    EXPECT_EQ(readAll(dir_ / "sprite.spr"), oldContent);
+    EXPECT_EQ(entries(), (std::set<std::string>{"sprite.spr"}));
+}
+
+TEST_F(SafeWrite, EmptyNameTouchesNothing) {
+    FaultFileSystem faults;
+    EXPECT_EQ(writeSpriteFile(faults, "", newContent).error, FileError::badFileName);
+    EXPECT_TRUE(faults.created.empty());
+    EXPECT_EQ(faults.bytesWritten, 0U);
+}
+
+TEST_F(SafeWrite, DataBeyondTheLengthWordIsRefused) {
+    FaultFileSystem faults;
+    const Bytes tooLong(maxSpriteDataLength + 1, 0);
+    EXPECT_EQ(writeSpriteFile(faults, at("sprite.spr"), tooLong).error, FileError::pathFileAccess);
+    EXPECT_TRUE(faults.created.empty());
+    EXPECT_EQ(readAll(dir_ / "sprite.spr"), oldContent);
+}
+
+TEST(FileErrorMessage, MatchesTheMessageTable) {
+    EXPECT_EQ(fileErrorMessage(FileError::badFileName), "Bad file name or number");
+    EXPECT_EQ(fileErrorMessage(FileError::diskFull), "Disk full");
+    EXPECT_EQ(fileErrorMessage(FileError::tooManyFiles), "Too many files");
+    EXPECT_EQ(fileErrorMessage(FileError::permissionDenied), "Permission denied");
+    EXPECT_EQ(fileErrorMessage(FileError::pathFileAccess), "Path/File access error");
+    EXPECT_EQ(fileErrorMessage(FileError::pathNotFound), "Path not found");
+    EXPECT_EQ(WriteResult{.error = FileError::pathNotFound}.number(), 76);
+}
+
+}  // namespace
+}  // namespace morv::spritefile
