@@ -1,0 +1,139 @@
+#include "devices/key_trap.h"
+
+#include <algorithm>
+
+#include "devices/error.h"
+
+namespace morv::devices {
+
+std::array<KeyTrap::Record, KeyTrap::kKeyCount> KeyTrap::initialRecords() {
+    std::array<Record, kKeyCount> records{};
+    for (int f = 1; f <= 10; ++f) {
+        records[static_cast<std::size_t>(f - 1)].scanCode = static_cast<std::uint8_t>(0x3A + f);
+    }
+    records[10].scanCode = 0x48;  // keypad cursor up
+    records[11].scanCode = 0x4B;  // keypad cursor left
+    records[12].scanCode = 0x4D;  // keypad cursor right
+    records[13].scanCode = 0x50;  // keypad cursor down
+    records[29].scanCode = 0x57;  // F11
+    records[30].scanCode = 0x58;  // F12
+    return records;
+}
+
+void KeyTrap::defineKey(int keyNumber, bool extended, std::uint8_t scanCode) {
+    if (keyNumber < 15 || keyNumber > 25) {
+        throw ProgramError(errors::illegalFunctionCall);
+    }
+    input_.pollInput();
+    Record& r = record(keyNumber);
+    r.scanCode = scanCode;
+    r.extended = extended;
+}
+
+bool KeyTrap::recognise(const platform::KeyEvent& keyDown) {
+    if (!keyDown.down || keyDown.scanCode == 0) {
+        return false;
+    }
+    for (int k = 1; k <= kKeyCount; ++k) {
+        Record& r = record(k);
+        if (r.state == State::off || !r.scanCode || *r.scanCode != keyDown.scanCode) {
+            continue;
+        }
+        // Keys 1 to 14 are the plain keys: a code behind the 0xE0 prefix (the
+        // separate cursor keys) never matches them. Defined keys say which.
+        const bool wantsExtended = k >= 15 && k <= 25 && r.extended;
+        if (keyDown.extended != wantsExtended) {
+            continue;
+        }
+        r.pressed = true;
+        pressSeen_ = true;
+        return true;
+    }
+    return false;
+}
+
+void KeyTrap::queueIfDue(int keyNumber) {
+    const Record& r = record(keyNumber);
+    if (r.state == State::on && r.pending && r.handler &&
+        std::find(dispatchQueue_.begin(), dispatchQueue_.end(), keyNumber) == dispatchQueue_.end()) {
+        dispatchQueue_.push_back(keyNumber);
+    }
+}
+
+void KeyTrap::enableAllKeys() {
+    input_.pollInput();
+    for (int k = kKeyCount; k >= 1; --k) {
+        Record& r = record(k);
+        r.state = State::on;
+        queueIfDue(k);
+    }
+}
+
+void KeyTrap::disableAllKeys() {
+    input_.pollInput();
+    for (int k = 1; k <= kKeyCount; ++k) {
+        Record& r = record(k);
+        r.state = State::off;
+        r.pressed = false;
+        r.pending = false;
+    }
+    dispatchQueue_.clear();
+}
+
+void KeyTrap::onKey(std::int16_t keyNumber, Handler handler) {
+    const bool valid = (keyNumber >= 1 && keyNumber <= 25) || keyNumber == 30 || keyNumber == 31;
+    if (!valid) {
+        throw ProgramError(errors::illegalFunctionCall);
+    }
+    input_.pollInput();
+    record(keyNumber).handler = std::move(handler);
+    queueIfDue(keyNumber);
+}
+
+void KeyTrap::collect() {
+    if (!pressSeen_) {
+        return;
+    }
+    pressSeen_ = false;
+    for (int k = 1; k <= kKeyCount; ++k) {
+        Record& r = record(k);
+        if (!r.pressed) {
+            continue;
+        }
+        r.pressed = false;
+        if (r.state == State::off || r.pending) {
+            continue;
+        }
+        r.pending = true;
+        queueIfDue(k);
+    }
+}
+
+void KeyTrap::dispatchPendingKeys() {
+    collect();
+    if (dispatchBlocked_ || dispatchQueue_.empty()) {
+        return;
+    }
+    const int k = dispatchQueue_.front();
+    dispatchQueue_.pop_front();
+    Record& r = record(k);
+    r.pending = false;
+    r.state = State::suspended;
+    if (nesting_ >= kMaxNesting) {
+        throw ProgramError(errors::outOfStackSpace, /*trappable=*/false);
+    }
+    // A copy: the handler may rebind its own key while it runs.
+    const Handler handler = r.handler;
+    ++nesting_;
+    struct Unnest {
+        int& depth;
+        ~Unnest() { --depth; }
+    } unnest{nesting_};
+    handler();
+    if (r.state == State::suspended) {
+        r.state = State::on;
+        queueIfDue(k);
+    }
+}
+
+}  // namespace morv::devices

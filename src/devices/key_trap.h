@@ -1,0 +1,79 @@
+// Key trapping: presses of selected keys are taken the moment they go down,
+// kept from every other reader, and their handlers run at the next dispatch
+// point of the program, nested inside whatever routine reached it.
+//
+// Handlers are deferred by flags and run only from dispatchPendingKeys, on
+// the program's own thread, never inside a screen operation or a key read.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+
+#include "devices/input_source.h"
+#include "platform/host.h"
+
+namespace morv::devices {
+
+class KeyTrap {
+public:
+    using Handler = std::function<void()>;
+    enum class State { off, on, suspended };
+
+    static constexpr int kKeyCount = 31;
+    // Handlers nested deeper than this stop the program with the untrapped
+    // "Out of stack space", as the program's stack would.
+    static constexpr int kMaxNesting = 200;
+
+    explicit KeyTrap(InputSource& input) : input_(input) {}
+
+    void enableAllKeys();
+    void disableAllKeys();
+    // keyNumber 1..25, 30 or 31; anything else raises error 5.
+    void onKey(std::int16_t keyNumber, Handler handler);
+    void dispatchPendingKeys();
+
+    // Program-defined keys 15..25: the key's scan code, with or without the
+    // 0xE0 prefix, in any shift state.
+    void defineKey(int keyNumber, bool extended, std::uint8_t scanCode);
+
+    // Press recognition of one key-down. Returns true when the press belongs
+    // to a trapped key and is withheld from the ordinary key queue.
+    bool recognise(const platform::KeyEvent& keyDown);
+
+    void setDispatchBlocked(bool blocked) { dispatchBlocked_ = blocked; }
+
+    // Read-back for tests.
+    State state(int keyNumber) const { return record(keyNumber).state; }
+    bool pending(int keyNumber) const { return record(keyNumber).pending; }
+    std::size_t queuedHandlers() const { return dispatchQueue_.size(); }
+    int nesting() const { return nesting_; }
+
+private:
+    struct Record {
+        State state = State::off;
+        bool pressed = false;
+        bool pending = false;
+        Handler handler;
+        std::optional<std::uint8_t> scanCode;  // none: the key number has no key
+        bool extended = false;
+    };
+
+    Record& record(int keyNumber) { return records_[static_cast<std::size_t>(keyNumber - 1)]; }
+    const Record& record(int keyNumber) const { return records_[static_cast<std::size_t>(keyNumber - 1)]; }
+    void queueIfDue(int keyNumber);
+    void collect();
+
+    InputSource& input_;
+    std::array<Record, kKeyCount> records_ = initialRecords();
+    std::deque<int> dispatchQueue_;
+    bool pressSeen_ = false;
+    bool dispatchBlocked_ = false;
+    int nesting_ = 0;
+
+    static std::array<Record, kKeyCount> initialRecords();
+};
+
+}  // namespace morv::devices

@@ -1,0 +1,67 @@
+// The old PC as the editor sees it: display, keyboard with key trapping,
+// mouse channel, clock and bell, put together over one platform::Host.
+//
+// The machine is where host events arrive. A key-down is recognised the
+// moment the host delivers it: trapped (and withheld) or queued. The host
+// delivers only when the machine lets it (pollInput before every change of
+// trapping state, inside every wait, and when the program polls an empty
+// queue), so a press is always judged by the trapping state of its moment.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "devices/input_source.h"
+#include "devices/key_trap.h"
+#include "devices/keyboard.h"
+#include "devices/screen.h"
+#include "platform/host.h"
+#include "platform/mouse_driver.h"
+
+namespace morv::devices {
+
+class Machine final : public InputSource, private platform::EventSink {
+public:
+    explicit Machine(platform::Host& host);
+
+    Screen& screen() { return screen_; }
+    Keyboard& keyboard() { return keyboard_; }
+    KeyTrap& keyTrap() { return keyTrap_; }
+
+    // One mouse driver request, the way the mouse gateway reaches the driver.
+    void mouseRequest(platform::MouseRegisters& registers);
+
+    // What closing the window means is the program's business: it returns
+    // true once it has taken the request, false to be asked again later.
+    void setCloseHandler(std::function<bool()> handler) { closeHandler_ = std::move(handler); }
+
+    // InputSource
+    void pollInput() override;
+    void waitForInput(std::chrono::milliseconds limit) override;
+    void idle() override;
+    std::int64_t nowMs() override { return host_.nowMs(); }
+    std::uint64_t keyDownCount() const override { return keyDowns_; }
+
+    // Shows the picture if it changed since it was last shown.
+    void presentIfChanged();
+
+private:
+    // EventSink: called by the host while it delivers.
+    void onKey(const platform::KeyEvent& event) override;
+    void onPointerMoved(int x, int y) override;
+    void onButton(int button, bool down) override;
+    void onCloseRequested() override { closeRequested_ = true; }
+
+    void afterDelivery();
+
+    platform::Host& host_;
+    Screen screen_;
+    KeyTrap keyTrap_;
+    Keyboard keyboard_;
+    std::uint64_t keyDowns_ = 0;
+    std::uint64_t presentedChange_ = ~std::uint64_t{0};
+    bool closeRequested_ = false;
+    std::function<bool()> closeHandler_;
+};
+
+}  // namespace morv::devices

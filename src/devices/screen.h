@@ -1,0 +1,117 @@
+// Screen services: the paletted display with screen modes 9, 12 and 13, the
+// text layer drawn into the same pixels, mode 9's two pages, drawing, image
+// capture and exclusive-or placement.
+//
+// The pages are plain indexed pixels owned here; the host only converts the
+// visible page through the palette and shows it. Every operation either
+// completes or throws ProgramError 5 "Illegal function call".
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace morv::devices {
+
+// What follows a printed text.
+enum class PrintEnd { noEnd, nextZone, lineEnd };
+
+struct ScreenGeometry {
+    int width = 0;
+    int height = 0;
+    int textColumns = 0;
+    int textRows = 0;
+    int cellHeight = 0;
+    int pages = 0;
+    int highestAttribute = 0;
+};
+
+class Screen {
+public:
+    // The display starts in the text mode that was active at start-up
+    // (mode 0): every drawing operation fails there until setScreenMode.
+    explicit Screen(platform::Host& host);
+
+    void setScreenMode(int mode, std::optional<int> activePage = std::nullopt,
+                       std::optional<int> visiblePage = std::nullopt);
+    void clearScreen();
+    void setTextColour(int attribute);
+    void setPaletteEntry(int attribute, std::int32_t value);
+    void moveTextCursor(int row, int column);
+    void printText(std::string_view text, PrintEnd end);
+    void printNumber(std::int16_t value, PrintEnd end);
+    void drawLine(int x1, int y1, int x2, int y2, int attribute);
+    void drawBox(int x1, int y1, int x2, int y2, int attribute);
+    void fillBox(int x1, int y1, int x2, int y2, int attribute);
+    void plotPixel(int x, int y, int attribute);
+    void captureImage(int x1, int y1, int x2, int y2, std::span<std::uint16_t> buffer);
+    void putImageXor(int x, int y, std::span<const std::uint16_t> buffer);
+    void beep();
+
+    // Back to the start-up text mode (the program's ending): nothing is shown.
+    // The frame stays at the size of the last graphics mode, every pixel
+    // attribute 0 and every palette entry black.
+    void restoreStartupMode();
+
+    // Read-back for the machine and for tests.
+    int mode() const { return mode_; }
+    int activePage() const { return activePage_; }
+    int visiblePage() const { return visiblePage_; }
+    int textColour() const { return textColour_; }
+    int cursorRow() const;     // text cursor of the active page, 1-based
+    int cursorColumn() const;  // may be one beyond the last column
+    const ScreenGeometry& geometry() const { return geometry_; }
+    const platform::Palette& palette() const { return palette_; }
+    std::uint8_t pixel(int page, int x, int y) const;
+    std::span<const std::uint8_t> pageView(int page) const;
+
+    // Grows whenever what the visible page shows may have changed (pixels of
+    // the visible page, the palette, the visible page itself, the mode).
+    std::uint64_t changeCount() const { return changeCount_; }
+
+    // The frame to present: the visible page with the palette.
+    platform::FrameView frame() const;
+
+private:
+    struct TextCursor {
+        int row = 1;
+        int column = 1;
+    };
+
+    void requireGraphicsMode() const;
+    void enterMode(int mode, const ScreenGeometry& geometry);
+    void lineEnd();
+    void putCharacter(std::uint8_t code);
+    void scrollTextArea();
+    void setPixelUnchecked(int x, int y, std::uint8_t attribute);
+    void touched(int page);
+    void horizontalSpan(int y, int x1, int x2, std::uint8_t attribute);
+    void verticalSpan(int x, int y1, int y2, std::uint8_t attribute);
+    void slantedLine(int x1, int y1, int x2, int y2, std::uint8_t attribute);
+    // The attribute as the pixels hold it: 4 bits in modes 9 and 12, 8 in 13.
+    std::uint8_t pixelAttribute(int attribute) const;
+    std::uint8_t* activePixels();
+    TextCursor& cursor() { return cursors_[static_cast<std::size_t>(activePage_)]; }
+
+    platform::Host& host_;
+    int mode_ = 0;
+    ScreenGeometry geometry_{};
+    int activePage_ = 0;
+    int visiblePage_ = 0;
+    int textColour_ = 15;
+    std::array<std::vector<std::uint8_t>, 2> pages_;
+    std::array<TextCursor, 2> cursors_{};
+    platform::Palette palette_{};
+    std::uint64_t changeCount_ = 0;
+    // The size of the picture the display sends; in the start-up text mode it
+    // is that of the last graphics mode (640 by 350 before the first one).
+    int frameWidth_ = 640;
+    int frameHeight_ = 350;
+};
+
+}  // namespace morv::devices

@@ -1,0 +1,231 @@
+#include "devices/key_trap.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "devices/error.h"
+
+namespace morv::devices {
+namespace {
+
+class NoInput final : public InputSource {
+public:
+    void pollInput() override {}
+    void waitForInput(std::chrono::milliseconds) override {}
+    void idle() override {}
+    std::int64_t nowMs() override { return 0; }
+    std::uint64_t keyDownCount() const override { return 0; }
+};
+
+platform::KeyEvent down(std::uint8_t scan, bool extended = false) {
+    platform::KeyEvent e;
+    e.scanCode = scan;
+    e.extended = extended;
+    e.down = true;
+    return e;
+}
+
+constexpr std::uint8_t kF1 = 0x3B, kF3 = 0x3D, kKeypadUp = 0x48, kKeypadRight = 0x4D;
+
+class KeyTrapTest : public ::testing::Test {
+protected:
+    NoInput input;
+    KeyTrap trap{input};
+    std::vector<std::string> log;
+
+    void bind(int key, const std::string& name) {
+        trap.onKey(static_cast<std::int16_t>(key), [this, name] { log.push_back(name); });
+    }
+};
+
+using State = KeyTrap::State;
+
+TEST_F(KeyTrapTest, KeysAreOffUntilEnabledAndPressesThenReachTheQueue) {
+    bind(1, "F1");
+    EXPECT_FALSE(trap.recognise(down(kF1)));
+    trap.enableAllKeys();
+    EXPECT_TRUE(trap.recognise(down(kF1)));
+    trap.dispatchPendingKeys();
+    EXPECT_EQ(log, std::vector<std::string>{"F1"});
+}
+
+TEST_F(KeyTrapTest, StateTable) {
+    struct Case {
+        const char* name;
+        void (*setUp)(KeyTrap&);
+        State expected;
+    };
+    const Case cases[] = {
+        {"off stays off", [](KeyTrap&) {}, State::off},
+        {"enable turns on", [](KeyTrap& t) { t.enableAllKeys(); }, State::on},
+        {"enable twice stays on", [](KeyTrap& t) { t.enableAllKeys(); t.enableAllKeys(); }, State::on},
+        {"disable turns off", [](KeyTrap& t) { t.enableAllKeys(); t.disableAllKeys(); }, State::off},
+        {"onKey keeps state", [](KeyTrap& t) { t.onKey(1, [] {}); }, State::off},
+    };
+    for (const Case& c : cases) {
+        NoInput in;
+        KeyTrap t{in};
+        c.setUp(t);
+        EXPECT_EQ(t.state(1), c.expected) << c.name;
+    }
+}
+
+TEST_F(KeyTrapTest, TwoKeysCollectedTogetherRunInAscendingOrderTheSecondNestedInTheFirst) {
+    trap.enableAllKeys();
+    trap.onKey(11, [this] {
+        log.push_back("up begins");
+        trap.dispatchPendingKeys();
+        log.push_back("up ends");
+    });
+    trap.onKey(1, [this] {
+        log.push_back("F1 begins");
+        trap.dispatchPendingKeys();
+        log.push_back("F1 ends");
+    });
+    trap.recognise(down(kKeypadUp));  // pressed first, but key 11 > key 1
+    trap.recognise(down(kF1));
+    trap.dispatchPendingKeys();
+    EXPECT_EQ(log, (std::vector<std::string>{"F1 begins", "up begins", "up ends", "F1 ends"}));
+}
+
+TEST_F(KeyTrapTest, PressesDuringOwnHandlerCollapseIntoOneRunAfterIt) {
+    trap.enableAllKeys();
+    int runs = 0;
+    trap.onKey(3, [&] {
+        ++runs;
+        if (runs == 1) {
+            for (int i = 0; i < 5; ++i) {
+                trap.recognise(down(kF3));
+                trap.dispatchPendingKeys();  // suspended: not run nested
+            }
+            EXPECT_EQ(trap.state(3), State::suspended);
+            EXPECT_EQ(runs, 1);
+        }
+    });
+    trap.recognise(down(kF3));
+    trap.dispatchPendingKeys();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(trap.state(3), State::on);
+    trap.dispatchPendingKeys();
+    EXPECT_EQ(runs, 2);
+    trap.dispatchPendingKeys();
+    EXPECT_EQ(runs, 2);
+}
+
+TEST_F(KeyTrapTest, EnableInsideHandlerEndsSuspensionSoTheKeyNests) {
+    trap.enableAllKeys();
+    int depth = 0;
+    int maxDepth = 0;
+    int runs = 0;
+    trap.onKey(13, [&] {
+        ++runs;
+        ++depth;
+        maxDepth = std::max(maxDepth, depth);
+        trap.enableAllKeys();
+        if (runs == 1) {
+            trap.recognise(down(kKeypadRight));
+        }
+        trap.dispatchPendingKeys();
+        --depth;
+    });
+    trap.recognise(down(kKeypadRight));
+    trap.dispatchPendingKeys();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(maxDepth, 2);
+}
+
+TEST_F(KeyTrapTest, DisableDropsRememberedPressesAndOffPressesGoToTheQueue) {
+    bind(1, "F1");
+    trap.enableAllKeys();
+    EXPECT_TRUE(trap.recognise(down(kF1)));
+    trap.disableAllKeys();
+    trap.dispatchPendingKeys();
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(trap.recognise(down(kF1)));  // off: into the ordinary queue
+    trap.enableAllKeys();
+    trap.dispatchPendingKeys();
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(KeyTrapTest, HandlerLeavingItsKeyOffKeepsItOff) {
+    trap.enableAllKeys();
+    trap.onKey(1, [this] { trap.disableAllKeys(); });
+    trap.recognise(down(kF1));
+    trap.dispatchPendingKeys();
+    EXPECT_EQ(trap.state(1), State::off);
+}
+
+TEST_F(KeyTrapTest, UnboundKeysAreSwallowedAndBindingLaterRunsTheRememberedPress) {
+    trap.enableAllKeys();
+    for (std::uint8_t scan : {0x3E, 0x3F, 0x40, 0x41, 0x42, 0x43, 0x57, 0x58}) {  // F4..F9, F11, F12
+        EXPECT_TRUE(trap.recognise(down(scan))) << int{scan};
+    }
+    trap.dispatchPendingKeys();
+    EXPECT_EQ(trap.queuedHandlers(), 0u);
+    EXPECT_TRUE(trap.pending(4));
+    bind(4, "F4");
+    trap.dispatchPendingKeys();
+    EXPECT_EQ(log, std::vector<std::string>{"F4"});
+}
+
+TEST_F(KeyTrapTest, RecognitionIgnoresModifiersButNotTheExtendedPrefix) {
+    trap.enableAllKeys();
+    platform::KeyEvent shiftF1 = down(kF1);
+    shiftF1.modifiers = {.shift = true, .ctrl = true, .alt = true, .numLock = true};
+    EXPECT_TRUE(trap.recognise(shiftF1));
+    EXPECT_FALSE(trap.recognise(down(kKeypadUp, /*extended=*/true)));
+    platform::KeyEvent up = down(kKeypadUp);
+    up.down = false;
+    EXPECT_FALSE(trap.recognise(up));
+}
+
+TEST_F(KeyTrapTest, DefinedKeysMatchTheSeparateCursorKeys) {
+    trap.defineKey(15, true, 0x48);
+    trap.enableAllKeys();
+    bind(15, "arrow up");
+    bind(11, "keypad up");
+    EXPECT_TRUE(trap.recognise(down(0x48, true)));
+    trap.dispatchPendingKeys();
+    EXPECT_EQ(log, std::vector<std::string>{"arrow up"});
+}
+
+TEST_F(KeyTrapTest, OnKeyRangeCheck) {
+    for (const int key : {0, 26, 27, 28, 29, 32, -1}) {
+        EXPECT_THROW(trap.onKey(static_cast<std::int16_t>(key), [] {}), ProgramError) << key;
+    }
+    for (const int key : {1, 14, 15, 25, 30, 31}) {
+        EXPECT_NO_THROW(trap.onKey(static_cast<std::int16_t>(key), [] {})) << key;
+    }
+}
+
+TEST_F(KeyTrapTest, BlockedDispatchRunsNothing) {
+    bind(1, "F1");
+    trap.enableAllKeys();
+    trap.setDispatchBlocked(true);
+    trap.recognise(down(kF1));
+    trap.dispatchPendingKeys();
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(KeyTrapTest, RunawayNestingStopsWithUntrappedOutOfStackSpace) {
+    trap.enableAllKeys();
+    trap.onKey(13, [this] {
+        trap.enableAllKeys();
+        trap.recognise(down(kKeypadRight));
+        trap.dispatchPendingKeys();
+    });
+    trap.recognise(down(kKeypadRight));
+    try {
+        trap.dispatchPendingKeys();
+        FAIL() << "no error";
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.number(), errors::outOfStackSpace);
+        EXPECT_FALSE(e.trappable());
+    }
+    EXPECT_EQ(trap.nesting(), 0);
+}
+
+}  // namespace
+}  // namespace morv::devices

@@ -1,0 +1,39 @@
+// Running the whole program on the headless host, for end-to-end tests.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "devices/error.h"
+#include "platform/headless_host.h"
+#include "spritefile/file_system.h"
+
+namespace morv::testing {
+
+struct RunOutcome {
+    // How the program ended; empty when the script ran out first.
+    std::optional<devices::EndReason> ending;
+    bool scriptExhausted() const { return !ending.has_value(); }
+};
+
+// Runs the program until it ends or the script is used up.
+RunOutcome runEditor(platform::HeadlessHost& host);
+RunOutcome runEditor(platform::HeadlessHost& host, spritefile::FileSystem& files);
+
+// Script steps that bring a run to the editor screen with a sprite of the
+// given size: a key to leave the instruction screen, then the size.
+platform::Script& openEditor(platform::Script& script, int width, int height);
+
+// Writes the snapshot as a PNG under the test output directory (the
+// environment's MORV_TEST_OUTPUT, or the working directory) and returns its
+// path; screen tests call it when an assertion fails.
+std::string dumpPng(const platform::Snapshot& snapshot, const std::string& name);
+
+// The RGB of a 6-bit palette entry.
+struct Rgb {
+    int red, green, blue;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+Rgb paletteColour(const platform::Snapshot& snapshot, int attribute);
+
+}  // namespace morv::testing
