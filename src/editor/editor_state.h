@@ -1,0 +1,47 @@
+// The one record of editor state, and the layout constants of the editor.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "devices/mouse.h"
+
+namespace morv::editor {
+
+// The editor's values are 16-bit two's-complement integers; arithmetic is
+// done wider and wrapped back explicitly.
+constexpr std::int16_t wrap16(int value) { return static_cast<std::int16_t>(value); }
+
+namespace layout {
+inline constexpr int cellPitch = 5;
+inline constexpr int gridLeft = 150;
+inline constexpr int gridTop = 50;
+inline constexpr int previewLeft = 40;
+inline constexpr int previewTop = 50;
+inline constexpr int editorMode = 9;
+inline constexpr int maxSpriteWidth = 90;
+inline constexpr int maxSpriteHeight = 49;
+inline constexpr int gridAttribute = 14;
+inline constexpr int cursorAttribute = 2;
+// The readout "cursor: 49 , 90 " is the longest there is; shorter ones are
+// padded with blanks to its length so no digits of an older one remain.
+inline constexpr std::size_t readoutWidth = 16;
+}  // namespace layout
+
+struct EditorState {
+    std::int16_t cursorColumn = 0;
+    std::int16_t cursorRow = 0;
+    std::int16_t currentColour = 0;
+    std::int16_t gridLeft = 0;
+    std::int16_t gridTop = 0;
+    std::int16_t spriteWidth = 0;
+    std::int16_t spriteHeight = 0;
+    // Holds the captured preview; sized for the whole image record of the sprite.
+    std::vector<std::uint16_t> captureBuffer;
+    std::array<std::uint16_t, 26> cursorImage{};
+    devices::MouseGateway mouseGateway;
+    std::int16_t mouseResetResult = 0;
+};
+
+}  // namespace morv::editor

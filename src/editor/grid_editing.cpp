@@ -1,0 +1,125 @@
+// The enlarged grid with its cursor and readout, and the keyboard commands.
+#include <string>
+
+#include "editor/editor.h"
+
+namespace morv::editor {
+
+using devices::PrintEnd;
+
+namespace {
+
+// Characters a number takes in the screen's number format: sign or blank,
+// digits, one blank.
+std::size_t numberTextLength(std::int16_t value) {
+    int magnitude = value < 0 ? -static_cast<int>(value) : value;
+    std::size_t digits = 1;
+    while (magnitude >= 10) {
+        magnitude /= 10;
+        ++digits;
+    }
+    return digits + 2;
+}
+
+}  // namespace
+
+void Editor::redrawGrid() {
+    dispatchPoint();
+    keyTrap().disableAllKeys();
+    const EditorState& s = state_;
+    const int right = layout::cellPitch * s.spriteWidth + s.gridLeft;
+    const int bottom = layout::cellPitch * s.spriteHeight + s.gridTop;
+
+    const int heightLimit = layout::cellPitch * s.spriteHeight;
+    for (int i = 0; i <= heightLimit; i += layout::cellPitch) {
+        dispatchPoint();
+        screen().drawLine(s.gridLeft, s.gridTop + i, right, s.gridTop + i, layout::gridAttribute);
+    }
+    const int widthLimit = layout::cellPitch * s.spriteWidth;
+    for (int i = 0; i <= widthLimit; i += layout::cellPitch) {
+        dispatchPoint();
+        screen().drawLine(s.gridLeft + i, s.gridTop, s.gridLeft + i, bottom, layout::gridAttribute);
+    }
+
+    screen().putImageXor(cursorCellX(), cursorCellY(), s.cursorImage);
+
+    const std::int16_t row = wrap16(s.cursorRow + 1);
+    const std::int16_t column = wrap16(s.cursorColumn + 1);
+    screen().moveTextCursor(2, 1);
+    screen().printText("cursor:", PrintEnd::noEnd);
+    screen().printNumber(row, PrintEnd::noEnd);
+    screen().printText(",", PrintEnd::noEnd);
+    screen().printNumber(column, PrintEnd::noEnd);
+    // Blanks over whatever a longer readout left behind.
+    const std::size_t length = 7 + numberTextLength(row) + 1 + numberTextLength(column);
+    const std::size_t padding = length < layout::readoutWidth ? layout::readoutWidth - length : 0;
+    screen().printText(std::string(padding, ' '), PrintEnd::lineEnd);
+
+    keyTrap().enableAllKeys();
+    dispatchPoint();
+}
+
+void Editor::eraseCursor() {
+    dispatchPoint();
+    pollMouse();
+    screen().putImageXor(cursorCellX(), cursorCellY(), state_.cursorImage);
+    dispatchPoint();
+}
+
+void Editor::paintCursorCell() {
+    dispatchPoint();
+    screen().plotPixel(state_.cursorColumn + layout::previewLeft, state_.cursorRow + layout::previewTop,
+                       state_.currentColour);
+    screen().fillBox(cursorCellX(), cursorCellY(), cursorCellX() + layout::cellPitch,
+                     cursorCellY() + layout::cellPitch, state_.currentColour);
+    dispatchPoint();
+}
+
+void Editor::moveCursorUp() { moveCursorBy(0, -1); }
+void Editor::moveCursorDown() { moveCursorBy(0, 1); }
+void Editor::moveCursorRight() { moveCursorBy(1, 0); }
+void Editor::moveCursorLeft() { moveCursorBy(-1, 0); }
+
+void Editor::moveCursorBy(int columns, int rows) {
+    dispatchPoint();
+    eraseCursor();
+    // The cursor stays on the grid: a move over an edge leaves it where it
+    // is, and the redraw puts the outline back unchanged.
+    dispatchPoint();
+    const int column = state_.cursorColumn + columns;
+    const int row = state_.cursorRow + rows;
+    if (column >= 0 && column < state_.spriteWidth && row >= 0 && row < state_.spriteHeight) {
+        state_.cursorColumn = wrap16(column);
+        state_.cursorRow = wrap16(row);
+    }
+    redrawGrid();
+    dispatchPoint();
+}
+
+void Editor::nextColour() {
+    dispatchPoint();
+    if (state_.currentColour + 1 >= 16) {
+        state_.currentColour = 15;
+    } else {
+        state_.currentColour = wrap16(state_.currentColour + 1);
+    }
+    drawSwatch();
+    screen().moveTextCursor(1, 1);
+    screen().printText("color:", PrintEnd::lineEnd);
+    dispatchPoint();
+}
+
+void Editor::previousColour() {
+    dispatchPoint();
+    if (state_.currentColour - 1 <= 0) {
+        state_.currentColour = 0;
+    } else {
+        state_.currentColour = wrap16(state_.currentColour - 1);
+    }
+    drawSwatch();
+    screen().moveTextCursor(1, 1);
+    screen().printText("color:", PrintEnd::lineEnd);
+    dispatchPoint();
+}
+
+}  // namespace morv::editor

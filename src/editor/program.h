@@ -1,0 +1,16 @@
+// The editor program's entry.
+#pragma once
+
+#include "platform/host.h"
+#include "spritefile/file_system.h"
+
+namespace morv::editor {
+
+// Runs the whole program on the given machine: the instruction screen, the
+// size prompt, the editor. It never returns normally: every ending throws
+// devices::EndSignal after the display has been returned to the start-up mode.
+[[noreturn]] void runProgram(platform::Host& host);
+// The same with the files written through `files` (test benches inject faults).
+[[noreturn]] void runProgram(platform::Host& host, spritefile::FileSystem& files);
+
+}  // namespace morv::editor

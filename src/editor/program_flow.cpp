@@ -1,0 +1,151 @@
+// The start-up order, the key bindings, the main loop and the endings.
+#include <string>
+
+#include "devices/error.h"
+#include "editor/editor.h"
+
+namespace morv::editor {
+
+using devices::PrintEnd;
+
+namespace {
+
+// Key numbers of the bound keys.
+namespace keynum {
+constexpr std::int16_t f1 = 1, f2 = 2, f3 = 3, f10 = 10;
+constexpr std::int16_t keypadUp = 11, keypadLeft = 12, keypadRight = 13, keypadDown = 14;
+// Program-defined keys: the separate cursor keys of an extended keyboard,
+// so the arrows work on keyboards without a numeric keypad.
+constexpr std::int16_t arrowUp = 15, arrowLeft = 16, arrowRight = 17, arrowDown = 18;
+}  // namespace keynum
+
+constexpr std::uint8_t f10ScanCode = 0x44;
+
+}  // namespace
+
+void Editor::startAndEdit() {
+    machine_.setCloseHandler([this] { return onCloseRequested(); });
+    showInstructions();
+
+    change().cursorColumn = 0;
+    change().cursorRow = 0;
+    change().currentColour = 1;
+    change().gridLeft = layout::gridLeft;
+    change().gridTop = layout::gridTop;
+
+    askSpriteSize();
+    drawEditorScreen();
+    redrawGrid();
+
+    dispatchPoint();
+    devices::buildMouseGateway(state_.mouseGateway, machine_);
+    const std::int16_t resetResult = devices::mouseReset(mouse());
+    change().mouseResetResult = resetResult;
+    dispatchPoint();
+    if (state_.mouseResetResult != -1) {
+        screen().printText("Mouse not found", PrintEnd::lineEnd);
+        endProgram(devices::EndReason::noMouse);
+    }
+    devices::mouseShowPointer(mouse());
+    const EditorState& s = state_;
+    devices::mouseSetLimits(mouse(), s.gridLeft, s.gridTop,
+                            wrap16(layout::cellPitch * s.spriteWidth + s.gridLeft - 4),
+                            wrap16(layout::cellPitch * s.spriteHeight + s.gridTop - 4));
+
+    // Key trapping starts only now that the editor is complete, so the size
+    // prompt takes every key as typed text and no handler can meet a capture
+    // buffer or a mouse gateway that does not exist yet.
+    bindKeys();
+    editorRunning_ = true;
+    editorMainLoop();
+}
+
+void Editor::bindKeys() {
+    dispatchPoint();
+    devices::KeyTrap& trap = machine_.keyTrap();
+    trap.defineKey(keynum::arrowUp, true, 0x48);
+    trap.defineKey(keynum::arrowLeft, true, 0x4B);
+    trap.defineKey(keynum::arrowRight, true, 0x4D);
+    trap.defineKey(keynum::arrowDown, true, 0x50);
+    keyTrap().enableAllKeys();
+    keyTrap().onKey(keynum::keypadUp, [this] { moveCursorUp(); });
+    keyTrap().onKey(keynum::keypadDown, [this] { moveCursorDown(); });
+    keyTrap().onKey(keynum::keypadRight, [this] { moveCursorRight(); });
+    keyTrap().onKey(keynum::keypadLeft, [this] { moveCursorLeft(); });
+    keyTrap().onKey(keynum::f1, [this] { nextColour(); });
+    keyTrap().onKey(keynum::f2, [this] { previousColour(); });
+    keyTrap().onKey(keynum::f3, [this] { saveSprite(); });
+    keyTrap().onKey(keynum::f10, [this] { confirmQuit(); });
+    keyTrap().onKey(keynum::arrowUp, [this] { moveCursorUp(); });
+    keyTrap().onKey(keynum::arrowLeft, [this] { moveCursorLeft(); });
+    keyTrap().onKey(keynum::arrowRight, [this] { moveCursorRight(); });
+    keyTrap().onKey(keynum::arrowDown, [this] { moveCursorDown(); });
+    dispatchPoint();
+}
+
+void Editor::editorMainLoop() {
+    for (;;) {
+        pollMouse();
+        const std::string key = keyboard().readKey();
+        dispatchPoint();
+        if (key == " ") {
+            paintCursorCell();
+        }
+    }
+}
+
+bool Editor::onCloseRequested() {
+    if (!editorRunning_ || ending_) {
+        endProgram(devices::EndReason::windowClosed);
+    }
+    // While the editor runs, closing the window asks the quit question, as
+    // F10 would. While trapping is off (a grid redraw) the request waits.
+    devices::KeyTrap& trap = machine_.keyTrap();
+    if (trap.state(keynum::f10) == devices::KeyTrap::State::off) {
+        return false;
+    }
+    platform::KeyEvent f10;
+    f10.scanCode = f10ScanCode;
+    f10.down = true;
+    trap.recognise(f10);
+    return true;
+}
+
+void Editor::endProgram(devices::EndReason reason) {
+    ending_ = true;
+    devices::KeyTrap& trap = machine_.keyTrap();
+    trap.setDispatchBlocked(true);
+    trap.disableAllKeys();
+    machine_.screen().restoreStartupMode();
+    machine_.presentIfChanged();
+    throw devices::EndSignal{reason};
+}
+
+void Editor::reportUnhandledError(const devices::ProgramError& error) {
+    machine_.keyTrap().setDispatchBlocked(true);
+    devices::Screen& s = machine_.screen();
+    if (s.mode() != 0) {
+        if (s.cursorColumn() != 1) {
+            s.printText("", PrintEnd::lineEnd);
+        }
+        s.printText(std::string(error.what()) + " in the editor, error " + std::to_string(error.number()),
+                    PrintEnd::lineEnd);
+        s.printText("", PrintEnd::lineEnd);
+        s.printText("Hit any key to return to system", PrintEnd::lineEnd);
+    }
+    machine_.keyboard().clearQueue();
+    machine_.keyboard().waitForKey(0);
+    endProgram(devices::EndReason::unhandledError);
+}
+
+void Editor::finishBreak() {
+    machine_.keyTrap().setDispatchBlocked(true);
+    devices::Screen& s = machine_.screen();
+    s.printText("", PrintEnd::lineEnd);
+    s.printText("Hit any key to return to system", PrintEnd::lineEnd);
+    machine_.keyboard().clearQueue();
+    machine_.keyboard().waitForKey(0);
+    endProgram(devices::EndReason::breakKey);
+}
+
+}  // namespace morv::editor

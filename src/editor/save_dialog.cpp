@@ -1,0 +1,88 @@
+// Saving the sprite: the question, the capture of the preview, the file name,
+// the file, and the message, all on page 1 so the editor's page stays as it is.
+#include <array>
+#include <variant>
+
+#include "editor/editor.h"
+#include "spritefile/image_record.h"
+#include "spritefile/latin1.h"
+#include "spritefile/safe_write.h"
+#include "spritefile/sprite_file.h"
+
+namespace morv::editor {
+
+using devices::PrintEnd;
+
+namespace {
+
+bool meansNo(const std::string& answer) { return !answer.empty() && (answer[0] == 'n' || answer[0] == 'N'); }
+
+constexpr std::array<devices::FieldType, 1> kText{devices::FieldType::string};
+
+}  // namespace
+
+void Editor::saveSprite() {
+    dispatchPoint();
+    screen().setScreenMode(layout::editorMode, 1, 1);
+    screen().clearScreen();
+    screen().moveTextCursor(10, 10);
+    auto answers = keyboard().inputFields("ARE YOU SURE YOU WANT TO SAVE (Y,N)", kText);
+    dispatchPoint();
+    answer_ = std::get<std::string>(std::move(answers[0]));
+    dispatchPoint();
+    if (meansNo(answer_)) {
+        screen().setScreenMode(layout::editorMode, 0, 0);
+        dispatchPoint();
+        return;
+    }
+
+    screen().setScreenMode(layout::editorMode, 0, 0);
+    screen().captureImage(layout::previewLeft, layout::previewTop, state_.spriteWidth + layout::previewLeft - 1,
+                          state_.spriteHeight + layout::previewTop - 1, state_.captureBuffer);
+
+    screen().setScreenMode(layout::editorMode, 1, 1);
+    screen().clearScreen();
+    screen().moveTextCursor(20, 20);
+    auto names = keyboard().inputFields("Name of the file:", kText);
+    dispatchPoint();
+    fileName_ = std::get<std::string>(std::move(names[0]));
+
+    dispatchPoint();
+    const std::size_t length = spritefile::savedLength(
+        state_.spriteWidth, state_.spriteHeight,
+        spritefile::imageRecordSize(state_.spriteWidth, state_.spriteHeight));
+    const spritefile::WriteResult written = spritefile::writeSpriteFile(
+        files_, spritefile::latin1ToUtf8(fileName_), spritefile::bufferBytes(state_.captureBuffer, length));
+
+    if (!written.ok()) {
+        // A failed save loses nothing: the reason is shown, and after a key
+        // the editor is back as it was, to save again under another name.
+        screen().clearScreen();
+        screen().moveTextCursor(20, 20);
+        screen().printText(devices::errorMessage(written.number()), PrintEnd::lineEnd);
+        screen().beep();
+        awaitKeyDispatching();
+        screen().setScreenMode(layout::editorMode, 0, 0);
+        dispatchPoint();
+        return;
+    }
+
+    screen().beep();
+    screen().clearScreen();
+    screen().moveTextCursor(20, 20);
+    devices::Screen& page = screen();
+    page.printText(fileName_, PrintEnd::nextZone);
+    page.printText(" have been saved.", PrintEnd::lineEnd);
+    awaitKeyDispatching();
+    screen().setScreenMode(layout::editorMode, 0, 0);
+    dispatchPoint();
+}
+
+void Editor::awaitKeyDispatching() {
+    // Trapped keys run their handlers here instead of ending the wait; only
+    // an untrapped key ends it, and it is discarded.
+    while (keyboard().readKey().empty()) {
+    }
+}
+
+}  // namespace morv::editor
