@@ -1,0 +1,179 @@
+#include "support/soak.h"
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+
+#include "devices/error.h"
+#include "devices/machine.h"
+#include "editor/editor.h"
+#include "platform/headless_host.h"
+#include "spritefile/file_system.h"
+#include "spritefile/sprite_file.h"
+#include "support/editor_run.h"
+
+namespace morv::testing {
+
+namespace {
+
+namespace keys = platform::keys;
+
+// Forwards to the headless host and looks at the program after every
+// delivery, when the program is waiting and its state is whole.
+class ObservedHost final : public platform::Host {
+public:
+    ObservedHost(platform::HeadlessHost& inner, std::function<void()> observe)
+        : inner_(inner), observe_(std::move(observe)) {}
+
+    void present(const platform::FrameView& frame) override { inner_.present(frame); }
+    void pollEvents(platform::EventSink& sink) override { inner_.pollEvents(sink); }
+    void waitEvents(platform::EventSink& sink, std::chrono::milliseconds limit) override {
+        observe_();
+        inner_.waitEvents(sink, limit);
+    }
+    void idle(platform::EventSink& sink) override {
+        observe_();
+        inner_.idle(sink);
+    }
+    std::int64_t nowMs() override { return inner_.nowMs(); }
+    void beep() override { inner_.beep(); }
+    platform::MouseDriver& mouseDriver() override { return inner_.mouseDriver(); }
+
+private:
+    platform::HeadlessHost& inner_;
+    std::function<void()> observe_;
+};
+
+std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void generate(platform::Script& script, std::mt19937_64& random, long actions, const std::filesystem::path& dir,
+              std::vector<std::filesystem::path>& saveNames) {
+    const platform::PcKey moves[] = {keys::keypadUp, keys::keypadDown, keys::keypadLeft, keys::keypadRight,
+                                     keys::up,       keys::down,       keys::left,       keys::right};
+    std::uniform_int_distribution<int> percent(0, 99);
+    bool buttonDown = false;
+    for (long a = 0; a < actions; ++a) {
+        const int p = percent(random);
+        if (p < 35) {
+            script.press(moves[random() % 8]);
+        } else if (p < 50) {
+            script.pointer(static_cast<int>(random() % 700), static_cast<int>(random() % 400));
+        } else if (p < 58) {
+            buttonDown = !buttonDown;
+            script.button(0, buttonDown);
+        } else if (p < 60) {
+            script.button(1, random() % 2 == 0);
+        } else if (p < 75) {
+            script.press(keys::space);
+        } else if (p < 82) {
+            script.press(keys::f(1));
+        } else if (p < 89) {
+            script.press(keys::f(2));
+        } else if (p < 92) {
+            script.idle(static_cast<int>(random() % 5) + 1);
+        } else if (p < 95) {
+            script.press(keys::f(static_cast<int>(random() % 6) + 4));
+        } else if (p < 97) {
+            script.press(keys::f(10)).line(random() % 2 == 0 ? "n" : "No");
+        } else if (random() % 8 == 0) {
+            // A save, with the button up so nothing paints while it runs.
+            if (buttonDown) {
+                script.button(0, false);
+                buttonDown = false;
+            }
+            const auto name = dir / ("soak" + std::to_string(saveNames.size()) + ".spr");
+            saveNames.push_back(name);
+            script.press(keys::f(3)).line("y").line(name.string()).press(keys::space);
+        } else {
+            script.press(keys::f(3)).line("n");
+        }
+    }
+}
+
+}  // namespace
+
+SoakReport runSoak(std::uint64_t seed, long actions, const std::filesystem::path& directory) {
+    std::mt19937_64 random(seed);
+    SoakReport report;
+    report.actions = actions;
+    report.spriteWidth = static_cast<int>(random() % 90) + 1;
+    report.spriteHeight = static_cast<int>(random() % 49) + 1;
+
+    platform::HeadlessHost host;
+    openEditor(host.script(), report.spriteWidth, report.spriteHeight);
+    std::vector<std::filesystem::path> saveNames;
+    generate(host.script(), random, actions, directory, saveNames);
+    report.scriptItems = static_cast<long>(host.script().items().size());
+    report.saves = static_cast<int>(saveNames.size());
+
+    devices::Machine* machine = nullptr;
+    editor::Editor* editor = nullptr;
+    std::size_t nextToVerify = 0;
+    auto problem = [&](std::string text) {
+        if (report.problems.size() < 20) {
+            report.problems.push_back(std::move(text));
+        }
+    };
+    const auto observe = [&] {
+        if (editor == nullptr || editor->state().spriteWidth == 0) {
+            return;
+        }
+        const editor::EditorState& s = editor->state();
+        if (s.cursorColumn < 0 || s.cursorColumn >= s.spriteWidth || s.cursorRow < 0 ||
+            s.cursorRow >= s.spriteHeight) {
+            problem("cursor off the grid at " + std::to_string(s.cursorColumn) + "," + std::to_string(s.cursorRow));
+        }
+        if (s.currentColour < 0 || s.currentColour > 15) {
+            problem("colour " + std::to_string(s.currentColour));
+        }
+        // A save's file has just been written when its closing wait starts;
+        // the preview on page 0 is still what the save captured.
+        while (nextToVerify < saveNames.size() && std::filesystem::exists(saveNames[nextToVerify])) {
+            const auto bytes = readFile(saveNames[nextToVerify]);
+            const auto decoded = spritefile::decodeSpriteFile(bytes);
+            if (!decoded.ok() || decoded.info.width != s.spriteWidth || decoded.info.height != s.spriteHeight ||
+                !decoded.info.whole) {
+                problem(saveNames[nextToVerify].string() + ": " + decoded.message + " " +
+                        std::to_string(decoded.info.width) + "x" + std::to_string(decoded.info.height) + " whole " +
+                        std::to_string(decoded.info.whole) + " bytes " + std::to_string(bytes.size()));
+            } else {
+                const auto data = spritefile::spriteFileData(bytes);
+                bool same = true;
+                for (int j = 0; j < s.spriteHeight && same; ++j) {
+                    for (int i = 0; i < s.spriteWidth && same; ++i) {
+                        same = spritefile::recordPixel(data, s.spriteWidth, i, j) ==
+                               machine->screen().pixel(0, 40 + i, 50 + j);
+                    }
+                }
+                if (same) {
+                    ++report.savesVerified;
+                } else {
+                    problem(saveNames[nextToVerify].string() + " does not hold the preview");
+                }
+            }
+            ++nextToVerify;
+        }
+    };
+
+    ObservedHost observed(host, observe);
+    devices::Machine theMachine(observed);
+    spritefile::PosixFileSystem files;
+    editor::Editor theEditor(theMachine, files);
+    machine = &theMachine;
+    editor = &theEditor;
+    try {
+        theEditor.startAndEdit();
+    } catch (const platform::ScriptExhausted&) {
+    } catch (const devices::ProgramError& e) {
+        problem(std::string("error ") + std::to_string(e.number()) + " " + e.what());
+    } catch (const devices::EndSignal&) {
+        problem("the program ended");
+    }
+    return report;
+}
+
+}  // namespace morv::testing
