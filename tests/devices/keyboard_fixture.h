@@ -1,0 +1,144 @@
+// A keyboard over a scripted input source and a real Screen in mode 9.
+//
+// The script is a list of key events, each arriving some milliseconds after
+// the one before. Events are delivered to Keyboard::enqueue only when the
+// keyboard waits for input or idles, as a host would deliver them; the clock
+// moves only through the waits, so every run is exact.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "devices/keyboard.h"
+#include "devices/screen_fixture.h"
+#include "platform/headless_keys.h"
+#include "platform/host.h"
+
+namespace morv::devices::keyboard_testing {
+
+// The keyboard waited without a time limit for input that will never come.
+struct ScriptExhausted : std::runtime_error {
+    ScriptExhausted() : std::runtime_error("waiting for input beyond the end of the script") {}
+};
+
+class ScriptedInput final : public InputSource {
+public:
+    void attach(Keyboard& keyboard) { keyboard_ = &keyboard; }
+
+    ScriptedInput& event(const platform::KeyEvent& event, std::int64_t afterMs = 0) {
+        pending_.push_back({afterMs, event});
+        return *this;
+    }
+    // A key going down with the character a US keyboard gives it.
+    ScriptedInput& press(platform::PcKey key, platform::KeyModifiers held = {}, std::int64_t afterMs = 0) {
+        platform::KeyEvent e;
+        e.scanCode = key.scanCode;
+        e.extended = key.extended;
+        e.modifiers = held;
+        e.character = platform::characterFor(key, held.shift, held.ctrl);
+        return event(e, afterMs);
+    }
+    ScriptedInput& ctrl(char letter, std::int64_t afterMs = 0) {
+        const auto key = platform::keyForCharacter(static_cast<char>(letter - 'A' + 'a'));
+        return press(key->key, {.ctrl = true}, afterMs);
+    }
+    // Each character as typed on a US keyboard; others as composed characters.
+    // Keys typed at one moment arrive together, as type-ahead does.
+    ScriptedInput& type(std::string_view text, std::int64_t everyMs = 0) {
+        for (const char c : text) {
+            if (const auto key = platform::keyForCharacter(c)) {
+                press(key->key, {.shift = key->shift}, everyMs);
+            } else {
+                platform::KeyEvent composed;
+                composed.character = static_cast<std::uint8_t>(c);
+                event(composed, everyMs);
+            }
+        }
+        return *this;
+    }
+
+    void pollInput() override {}
+
+    void waitForInput(std::chrono::milliseconds limit) override {
+        waitLimits.push_back(limit);
+        const bool unlimited = limit == platform::Host::kNoLimit;
+        if (pending_.empty()) {
+            if (unlimited) throw ScriptExhausted{};
+            now += limit.count();
+            return;
+        }
+        Arrival& next = pending_.front();
+        if (!unlimited && next.afterMs > limit.count()) {
+            next.afterMs -= limit.count();
+            now += limit.count();
+            return;
+        }
+        now += next.afterMs;
+        deliverArrived();
+    }
+
+    void idle() override {
+        ++idleCalls;
+        if (!pending_.empty() && pending_.front().afterMs == 0) {
+            deliverArrived();
+            return;
+        }
+        now += 1;
+        if (!pending_.empty()) --pending_.front().afterMs;
+    }
+
+    std::int64_t nowMs() override { return now; }
+    std::uint64_t keyDownCount() const override { return keyDowns_; }
+    bool exhausted() const { return pending_.empty(); }
+
+    std::int64_t now = 0;
+    int idleCalls = 0;
+    std::vector<std::chrono::milliseconds> waitLimits;
+
+private:
+    struct Arrival {
+        std::int64_t afterMs;
+        platform::KeyEvent event;
+    };
+
+    // The next event and every one that arrives at the same moment.
+    void deliverArrived() {
+        do {
+            const platform::KeyEvent e = pending_.front().event;
+            pending_.pop_front();
+            if (e.down) ++keyDowns_;
+            keyboard_->enqueue(e);
+        } while (!pending_.empty() && pending_.front().afterMs == 0);
+    }
+
+    Keyboard* keyboard_ = nullptr;
+    std::deque<Arrival> pending_;
+    std::uint64_t keyDowns_ = 0;
+};
+
+class KeyboardTest : public screen_testing::ScreenTest {
+protected:
+    KeyboardTest() {
+        input.attach(keyboard);
+        screen.setScreenMode(9);
+    }
+
+    // The text of a row with its trailing blanks removed.
+    std::string row(int r) const {
+        std::string text = rowText(r);
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    }
+
+    ScriptedInput input;
+    Keyboard keyboard{input, screen};
+};
+
+}  // namespace morv::devices::keyboard_testing
