@@ -1,0 +1,162 @@
+// Delivering SDL's events to the device layer, in the order they arrived.
+#include <string>
+
+#include "platform/sdl_host_window.h"
+#include "platform/sdl_keymap.h"
+#include "platform/text_input.h"
+#include "platform/usb_key_map.h"
+#include "platform/window_geometry.h"
+
+namespace morv::platform {
+
+void SdlHost::Window::deliverArrived(EventSink& sink) {
+    // SDL_PollEvent stops at the end of what one pump brought, so a flood
+    // of pointer motion cannot keep the program here.
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        deliver(event, sink);
+    }
+}
+
+void SdlHost::Window::waitAndDeliver(EventSink& sink, int timeoutMs) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
+        deliver(event, sink);
+        deliverArrived(sink);
+    }
+}
+
+void SdlHost::Window::deliver(const SDL_Event& event, EventSink& sink) {
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        deliverKey(event.key, sink);
+        break;
+    case SDL_TEXTINPUT:
+        // Text that no key-down of ours claimed: composed by the input method.
+        deliverCharacters(latin1FromTypedText(event.text.text), modifiersOf(static_cast<Uint16>(SDL_GetModState())),
+                          sink);
+        break;
+    case SDL_MOUSEMOTION:
+        deliverPointer(event.motion.x, event.motion.y, sink);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        deliverPointer(event.button.x, event.button.y, sink);
+        if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
+            sink.onButton(event.button.button == SDL_BUTTON_LEFT ? 0 : 1, event.type == SDL_MOUSEBUTTONDOWN);
+        }
+        break;
+    case SDL_QUIT:
+        sink.onCloseRequested();
+        break;
+    case SDL_WINDOWEVENT:
+        deliverWindowEvent(event.window);
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        texture.reset();  // its contents are gone; the next drawing makes a new one
+        dirty_ = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlHost::Window::deliverWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+        dirty_ = true;
+        break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        updateRefreshRate();
+        dirty_ = true;
+        break;
+    default:
+        break;
+    }
+}
+
+// Alt+Enter belongs to the window: it switches full screen, and neither its
+// key-down nor its key-up reaches the program.
+bool SdlHost::Window::takeFullScreenToggle(const SDL_KeyboardEvent& key) {
+    const SDL_Scancode code = key.keysym.scancode;
+    if (code != SDL_SCANCODE_RETURN && code != SDL_SCANCODE_KP_ENTER) {
+        return false;
+    }
+    if (key.type == SDL_KEYUP) {
+        const bool kept = swallowed_.test(static_cast<std::size_t>(code));
+        swallowed_.reset(static_cast<std::size_t>(code));
+        return kept;
+    }
+    if ((key.keysym.mod & KMOD_ALT) == 0 || (key.keysym.mod & (KMOD_CTRL | KMOD_SHIFT)) != 0) {
+        return false;
+    }
+    swallowed_.set(static_cast<std::size_t>(code));
+    if (key.repeat == 0) {
+        fullScreen_ = !fullScreen_;
+        SDL_SetWindowFullscreen(window.get(), fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        dirty_ = true;
+    }
+    return true;
+}
+
+// SDL reports what a key types as a text event right after its key-down.
+std::string SdlHost::Window::takeTextOfKey() {
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 || next.type != SDL_TEXTINPUT) {
+        return {};
+    }
+    SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+    return latin1FromTypedText(next.text.text);
+}
+
+void SdlHost::Window::deliverKey(const SDL_KeyboardEvent& key, EventSink& sink) {
+    if (takeFullScreenToggle(key)) {
+        return;
+    }
+    const std::optional<KeyEvent> mapped = keyEventOf(key);
+    const std::string text = key.type == SDL_KEYDOWN ? takeTextOfKey() : std::string();
+    if (!mapped) {
+        deliverCharacters(text, modifiersOf(key.keysym.mod), sink);
+        return;
+    }
+    KeyEvent event = *mapped;
+    std::string_view rest = text;
+    if (event.modifiers.ctrl) {
+        rest = {};  // with Ctrl a key types a control character or nothing
+    } else if (event.character == 0 && !rest.empty() && typesText(PcKey{event.scanCode, event.extended})) {
+        event.character = static_cast<std::uint8_t>(rest.front());
+        rest.remove_prefix(1);
+    }
+    sink.onKey(event);
+    deliverCharacters(rest, event.modifiers, sink);
+}
+
+void SdlHost::Window::deliverCharacters(std::string_view latin1, const KeyModifiers& held, EventSink& sink) {
+    for (const char c : latin1) {
+        KeyEvent event;
+        event.down = true;
+        event.modifiers = held;
+        event.character = static_cast<std::uint8_t>(c);
+        sink.onKey(event);
+    }
+}
+
+void SdlHost::Window::deliverPointer(int windowX, int windowY, EventSink& sink) {
+    if (frameWidth_ <= 0 || frameHeight_ <= 0) {
+        return;  // nothing shown yet: no pixel is under the pointer
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window.get(), &width, &height);
+    const PixelPoint p = windowToFrame(letterbox(width, height), frameWidth_, frameHeight_, windowX, windowY);
+    sink.onPointerMoved(p.x, p.y);
+}
+
+}  // namespace morv::platform

@@ -1,0 +1,113 @@
+// The inside of the SDL host, shared by its two source files: the window and
+// its picture (sdl_host.cpp) and the delivery of events (sdl_host_events.cpp).
+#pragma once
+
+#include <SDL.h>
+
+#include <bitset>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/mouse_driver.h"
+#include "platform/present_pacer.h"
+#include "platform/sdl_bell.h"
+#include "platform/sdl_host.h"
+
+namespace morv::platform {
+
+namespace sdl {
+
+template <auto destroy>
+struct Destroyer {
+    template <class T>
+    void operator()(T* object) const {
+        destroy(object);
+    }
+};
+using WindowPtr = std::unique_ptr<SDL_Window, Destroyer<SDL_DestroyWindow>>;
+using RendererPtr = std::unique_ptr<SDL_Renderer, Destroyer<SDL_DestroyRenderer>>;
+using TexturePtr = std::unique_ptr<SDL_Texture, Destroyer<SDL_DestroyTexture>>;
+
+// SDL itself, shut down last.
+struct Library {
+    Library() = default;
+    ~Library() { SDL_Quit(); }
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+};
+
+// The video subsystem on a real display; throws HostStartError when SDL
+// could only offer an invisible one.
+struct Video {
+    Video();
+    ~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    Video(const Video&) = delete;
+    Video& operator=(const Video&) = delete;
+};
+
+// What the pointer looked like when the window was last drawn.
+struct PointerLook {
+    bool visible = false;
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const PointerLook&, const PointerLook&) = default;
+};
+
+}  // namespace sdl
+
+struct SdlHost::Window {
+    explicit Window(MouseDriver& driver);
+
+    // The picture.
+    void takeFrame(const FrameView& frame);
+    // Draws the window if it needs it and the refresh interval allows.
+    void showIfDue();
+    // `wantedMs` shortened so that a picture waiting to be shown is not late.
+    int boundedWaitMs(int wantedMs);
+
+    // Events (sdl_host_events.cpp).
+    void deliverArrived(EventSink& sink);
+    void waitAndDeliver(EventSink& sink, int timeoutMs);
+
+    MouseDriver& mouse;
+    sdl::Library library;
+    sdl::Video video;
+    sdl::WindowPtr window;
+    sdl::RendererPtr renderer;
+    sdl::TexturePtr texture;
+    int textureWidth = 0;
+    int textureHeight = 0;
+    std::optional<SdlBell> bell;  // opened once the window shows
+
+private:
+    sdl::PointerLook pointerLook() const;
+    bool needsDrawing() { return dirty_ || pointerLook() != shownPointer_; }
+    void draw();
+    bool textureFits();
+    void updateRefreshRate();
+
+    void deliver(const SDL_Event& event, EventSink& sink);
+    void deliverKey(const SDL_KeyboardEvent& key, EventSink& sink);
+    void deliverCharacters(std::string_view latin1, const KeyModifiers& held, EventSink& sink);
+    void deliverPointer(int windowX, int windowY, EventSink& sink);
+    void deliverWindowEvent(const SDL_WindowEvent& event);
+    bool takeFullScreenToggle(const SDL_KeyboardEvent& key);
+    std::string takeTextOfKey();
+
+    PresentPacer pacer_;
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
+    std::vector<std::uint8_t> pixels_;
+    Palette palette_{};
+    bool dirty_ = true;  // the window must be drawn again
+    sdl::PointerLook shownPointer_;
+    std::bitset<SDL_NUM_SCANCODES> swallowed_;  // keys whose key-up the host keeps to itself
+    bool fullScreen_ = false;
+};
+
+}  // namespace morv::platform
