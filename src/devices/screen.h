@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "devices/page_pixels.h"
 #include "platform/host.h"
 
 namespace morv::devices {
@@ -104,7 +105,7 @@ private:
     int activePage_ = 0;
     int visiblePage_ = 0;
     int textColour_ = 15;
-    std::array<std::vector<std::uint8_t>, 2> pages_;
+    std::array<PagePixels, 2> pages_;
     std::array<TextCursor, 2> cursors_{};
     platform::Palette palette_{};
     std::uint64_t changeCount_ = 0;

@@ -1,0 +1,120 @@
+// Lines, boxes and pixels on the active page. Everything is clipped to the
+// page; coordinates off it are never an error.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "devices/screen.h"
+
+namespace morv::devices {
+
+void Screen::setPixelUnchecked(int x, int y, std::uint8_t attribute) {
+    activePixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(geometry_.width) + static_cast<std::size_t>(x)] =
+        attribute;
+}
+
+// Horizontal and vertical runs are the grid's whole cost: rows are plain
+// memory fills, columns are gathered by the page and laid down row by row.
+void Screen::horizontalSpan(int y, int x1, int x2, std::uint8_t attribute) {
+    if (x1 > x2) {
+        std::swap(x1, x2);
+    }
+    if (y < 0 || y >= geometry_.height || x2 < 0 || x1 >= geometry_.width) {
+        return;
+    }
+    x1 = std::max(x1, 0);
+    x2 = std::min(x2, geometry_.width - 1);
+    std::uint8_t* row = activePixels() + static_cast<std::size_t>(y) * static_cast<std::size_t>(geometry_.width);
+    std::fill(row + x1, row + x2 + 1, attribute);
+}
+
+void Screen::verticalSpan(int x, int y1, int y2, std::uint8_t attribute) {
+    if (y1 > y2) {
+        std::swap(y1, y2);
+    }
+    if (x < 0 || x >= geometry_.width || y2 < 0 || y1 >= geometry_.height) {
+        return;
+    }
+    // Columns come in crowds (the grid): the page lays them down together.
+    pages_[static_cast<std::size_t>(activePage_)].deferColumn(x, std::max(y1, 0), std::min(y2, geometry_.height - 1),
+                                                              attribute);
+}
+
+void Screen::slantedLine(int x1, int y1, int x2, int y2, std::uint8_t attribute) {
+    // Bresenham over the whole line, plotting what falls on the page. The
+    // wide type keeps the differences of far-apart 16-bit points exact.
+    const std::int64_t dx = std::llabs(std::int64_t{x2} - x1);
+    const std::int64_t dy = -std::llabs(std::int64_t{y2} - y1);
+    const int sx = x1 < x2 ? 1 : -1;
+    const int sy = y1 < y2 ? 1 : -1;
+    std::int64_t error = dx + dy;
+    int x = x1;
+    int y = y1;
+    for (;;) {
+        if (x >= 0 && x < geometry_.width && y >= 0 && y < geometry_.height) {
+            setPixelUnchecked(x, y, attribute);
+        }
+        if (x == x2 && y == y2) {
+            break;
+        }
+        const std::int64_t twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += sy;
+        }
+    }
+}
+
+void Screen::drawLine(int x1, int y1, int x2, int y2, int attribute) {
+    requireGraphicsMode();
+    const std::uint8_t a = pixelAttribute(attribute);
+    if (y1 == y2) {
+        horizontalSpan(y1, x1, x2, a);
+    } else if (x1 == x2) {
+        verticalSpan(x1, y1, y2, a);
+    } else {
+        slantedLine(x1, y1, x2, y2, a);
+    }
+    touched(activePage_);
+}
+
+void Screen::drawBox(int x1, int y1, int x2, int y2, int attribute) {
+    requireGraphicsMode();
+    const std::uint8_t a = pixelAttribute(attribute);
+    const int left = std::min(x1, x2);
+    const int right = std::max(x1, x2);
+    const int top = std::min(y1, y2);
+    const int bottom = std::max(y1, y2);
+    // Each edge is clipped on its own: one wholly off the page is missing.
+    horizontalSpan(bottom, left, right, a);
+    horizontalSpan(top, left, right, a);
+    verticalSpan(right, top, bottom, a);
+    verticalSpan(left, top, bottom, a);
+    touched(activePage_);
+}
+
+void Screen::fillBox(int x1, int y1, int x2, int y2, int attribute) {
+    requireGraphicsMode();
+    const std::uint8_t a = pixelAttribute(attribute);
+    const int top = std::max(std::min(y1, y2), 0);
+    const int bottom = std::min(std::max(y1, y2), geometry_.height - 1);
+    for (int y = top; y <= bottom; ++y) {
+        horizontalSpan(y, x1, x2, a);
+    }
+    touched(activePage_);
+}
+
+void Screen::plotPixel(int x, int y, int attribute) {
+    requireGraphicsMode();
+    if (x < 0 || x >= geometry_.width || y < 0 || y >= geometry_.height) {
+        return;
+    }
+    setPixelUnchecked(x, y, pixelAttribute(attribute));
+    touched(activePage_);
+}
+
+}  // namespace morv::devices

@@ -1,0 +1,130 @@
+// A Screen over a host that only counts bells, and read-back helpers that
+// match text cells strictly against the font: glyph pixels in one ink, every
+// other pixel of the cell attribute 0.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "devices/error.h"
+#include "devices/screen.h"
+#include "platform/font.h"
+#include "platform/headless_host.h"
+#include "platform/host.h"
+#include "platform/mouse_driver.h"
+#include "support/editor_run.h"
+
+namespace morv::devices::screen_testing {
+
+class BellHost final : public platform::Host {
+public:
+    void present(const platform::FrameView&) override {}
+    void pollEvents(platform::EventSink&) override {}
+    void waitEvents(platform::EventSink&, std::chrono::milliseconds) override {}
+    void idle(platform::EventSink&) override {}
+    std::int64_t nowMs() override { return 0; }
+    void beep() override { ++bells; }
+    platform::MouseDriver& mouseDriver() override { return mouse; }
+
+    int bells = 0;
+    platform::MouseDriver mouse;
+};
+
+// The error number an operation raised, 0 when it completed.
+inline int errorOf(const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const ProgramError& error) {
+        return error.number();
+    }
+    return 0;
+}
+
+class ScreenTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (HasFailure()) {
+            const platform::FrameView f = screen.frame();
+            platform::Snapshot shot;
+            shot.width = f.width;
+            shot.height = f.height;
+            shot.pixels.assign(f.pixels.begin(), f.pixels.end());
+            shot.palette = *f.palette;
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            std::string name = std::string(info->test_suite_name()) + "." + info->name();
+            for (char& ch : name) {
+                if (ch == '/') {
+                    ch = '_';
+                }
+            }
+            std::cerr << "frame written to " << morv::testing::dumpPng(shot, name) << "\n";
+        }
+    }
+
+    std::vector<std::uint8_t> pageCopy(int page) const {
+        const auto view = screen.pageView(page);
+        return {view.begin(), view.end()};
+    }
+
+    // How many pixels of a page hold an attribute other than 0.
+    int litPixelCount(int page) const {
+        int count = 0;
+        for (const std::uint8_t a : screen.pageView(page)) {
+            count += a != 0 ? 1 : 0;
+        }
+        return count;
+    }
+
+    // The ink of a cell if it shows exactly the glyph of `code`, -1 otherwise
+    // (0 for a blank glyph on a blank cell).
+    int cellInk(int page, int row, int column, std::uint8_t code) const {
+        const int h = screen.geometry().cellHeight;
+        const auto glyph = platform::fontForHeight(h).glyph(code);
+        int ink = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const int a = screen.pixel(page, (column - 1) * 8 + x, (row - 1) * h + y);
+                const bool lit = (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) != 0;
+                if (!lit && a != 0) {
+                    return -1;
+                }
+                if (lit) {
+                    if (a == 0 || (ink != 0 && a != ink)) {
+                        return -1;
+                    }
+                    ink = a;
+                }
+            }
+        }
+        return ink;
+    }
+
+    // The characters of a text row of a page; '?' for a cell that is not
+    // exactly one glyph of the font.
+    std::string rowText(int page, int row) const {
+        std::string text;
+        for (int column = 1; column <= screen.geometry().textColumns; ++column) {
+            char found = '?';
+            for (int code = 32; code < 256; ++code) {
+                if (cellInk(page, row, column, static_cast<std::uint8_t>(code)) >= 0) {
+                    found = static_cast<char>(code);
+                    break;
+                }
+            }
+            text += found;
+        }
+        return text;
+    }
+    std::string rowText(int row) const { return rowText(screen.activePage(), row); }
+
+    BellHost host;
+    Screen screen{host};
+};
+
+}  // namespace morv::devices::screen_testing
