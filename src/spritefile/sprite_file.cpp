@@ -95,8 +95,8 @@ DecodeResult decodeSpriteFile(std::span<const std::uint8_t> bytes) {
     if (info.recordSize > 2 * (dataSize + 1)) {
         return failure(std::move(result), DecodeError::sizeBeyondFile,
                        "the image of " + std::to_string(info.width) + " by " + std::to_string(info.height) +
-                           " pixels needs " + std::to_string(info.recordSize) + " bytes, beyond the " +
-                           std::to_string(dataSize) + " data bytes the file holds");
+                           " pixels needs " + std::to_string(info.recordSize) + " bytes, more than a file of " +
+                           std::to_string(dataSize) + " data bytes holds, even cut short");
     }
     const std::size_t rowBytes = 4 * stripBytes(info.width);
     info.whole = dataSize >= info.recordSize;

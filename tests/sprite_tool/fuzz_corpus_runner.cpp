@@ -1,0 +1,40 @@
+// Runs a fuzz target over files and directories of seeds, for builds
+// without libFuzzer: each seed must pass without a trap or a sanitizer
+// report.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+int runOne(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int seeds = 0;
+    for (int k = 1; k < argc; ++k) {
+        const std::filesystem::path path(argv[k]);
+        if (std::filesystem::is_directory(path)) {
+            for (const auto& entry : std::filesystem::directory_iterator(path)) {
+                if (entry.is_regular_file()) {
+                    seeds += runOne(entry.path());
+                }
+            }
+        } else {
+            seeds += runOne(path);
+        }
+    }
+    std::printf("%d seeds run\n", seeds);
+    return seeds > 0 ? 0 : 1;
+}

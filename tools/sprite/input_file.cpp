@@ -1,0 +1,43 @@
+#include "input_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace morv::spritetool {
+
+InputFile readInputFile(const std::string& path, std::size_t limit) {
+    InputFile result;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        result.systemError = errno;
+        return result;
+    }
+    std::uint8_t chunk[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            result.systemError = errno;
+            break;
+        }
+        if (n == 0) {
+            break;
+        }
+        if (result.bytes.size() + static_cast<std::size_t>(n) > limit) {
+            result.tooLarge = true;
+            break;
+        }
+        result.bytes.insert(result.bytes.end(), chunk, chunk + n);
+    }
+    ::close(fd);
+    if (!result.ok()) {
+        result.bytes.clear();
+    }
+    return result;
+}
+
+}  // namespace morv::spritetool

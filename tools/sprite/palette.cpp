@@ -1,0 +1,47 @@
+#include "palette.h"
+
+#include <cstdio>
+
+namespace morv::spritetool {
+
+std::array<Rgb, 16> defaultPalette() {
+    std::array<Rgb, 16> palette{};
+    for (int a = 0; a < 16; ++a) {
+        palette[static_cast<std::size_t>(a)] = defaultColour(a);
+    }
+    return palette;
+}
+
+std::optional<int> exactDefaultAttribute(Rgb c) {
+    for (int a = 0; a < 16; ++a) {
+        if (defaultColour(a) == c) {
+            return a;
+        }
+    }
+    return std::nullopt;
+}
+
+int nearestDefaultAttribute(Rgb c) {
+    int best = 0;
+    long bestDistance = -1;
+    for (int a = 0; a < 16; ++a) {
+        const Rgb d = defaultColour(a);
+        const long dr = c.r - d.r;
+        const long dg = c.g - d.g;
+        const long db = c.b - d.b;
+        const long distance = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = a;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+std::string hexColour(Rgb c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", c.r, c.g, c.b);
+    return text;
+}
+
+}  // namespace morv::spritetool

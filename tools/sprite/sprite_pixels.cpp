@@ -1,0 +1,121 @@
+#include "sprite_pixels.h"
+
+#include <set>
+#include <tuple>
+
+#include "palette.h"
+#include "spritefile/image_record.h"
+
+namespace morv::spritetool {
+
+namespace {
+
+std::string at(std::size_t k, int width) {
+    const auto w = static_cast<std::size_t>(width);
+    return "(" + std::to_string(k % w) + ", " + std::to_string(k / w) + ")";
+}
+
+Rgb rgb(const Rgba& c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
+
+SpritePixels spritePixels(std::span<const std::uint8_t> file, const spritefile::SpriteFileInfo& info) {
+    SpritePixels sprite;
+    sprite.width = info.width;
+    sprite.height = info.height;
+    sprite.missingRows = info.height - info.presentRows;
+    sprite.attributes.assign(static_cast<std::size_t>(info.width) * static_cast<std::size_t>(info.height),
+                             missingPixel);
+    const auto data = spritefile::spriteFileData(file);
+    for (int j = 0; j < info.presentRows; ++j) {
+        for (int i = 0; i < info.width; ++i) {
+            sprite.attributes[static_cast<std::size_t>(j) * static_cast<std::size_t>(info.width) +
+                              static_cast<std::size_t>(i)] = spritefile::recordPixel(data, info.width, i, j);
+        }
+    }
+    return sprite;
+}
+
+IndexedImage spriteImage(const SpritePixels& sprite, int scale) {
+    IndexedImage image;
+    image.width = sprite.width * scale;
+    image.height = sprite.height * scale;
+    for (const Rgb& c : defaultPalette()) {
+        image.palette.push_back({c.r, c.g, c.b, 255});
+    }
+    if (sprite.missingRows > 0) {
+        image.palette.push_back({0, 0, 0, 0});
+    }
+    const auto scaledWidth = static_cast<std::size_t>(image.width);
+    image.indices.resize(scaledWidth * static_cast<std::size_t>(image.height));
+    for (std::size_t y = 0; y < static_cast<std::size_t>(image.height); ++y) {
+        const std::size_t row = y / static_cast<std::size_t>(scale) * static_cast<std::size_t>(sprite.width);
+        for (std::size_t x = 0; x < scaledWidth; ++x) {
+            image.indices[y * scaledWidth + x] = sprite.attributes[row + x / static_cast<std::size_t>(scale)];
+        }
+    }
+    return image;
+}
+
+PictureAttributes pictureAttributes(const DecodedPng& png) {
+    PictureAttributes result;
+    SpritePixels& sprite = result.sprite;
+    sprite.width = png.width;
+    sprite.height = png.height;
+    const std::size_t count = static_cast<std::size_t>(png.width) * static_cast<std::size_t>(png.height);
+    sprite.attributes.resize(count);
+
+    if (png.indexed) {
+        std::vector<int> mapped(png.palette.size(), -1);
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::uint8_t index = png.indices[k];
+            if (index >= png.palette.size()) {
+                result.error = "pixel " + at(k, png.width) + " uses palette entry " + std::to_string(index) +
+                               " of " + std::to_string(png.palette.size());
+                return result;
+            }
+            const Rgba& c = png.palette[index];
+            if (c.a != 255) {
+                result.error = "pixel " + at(k, png.width) + " is transparent; a sprite has no transparency";
+                return result;
+            }
+            if (mapped[index] < 0) {
+                mapped[index] = nearestDefaultAttribute(rgb(c));
+                if (!exactDefaultAttribute(rgb(c))) {
+                    result.changedColours.push_back(hexColour(rgb(c)) + " -> " + std::to_string(mapped[index]) +
+                                                    " (" + hexColour(defaultColour(mapped[index])) + ")");
+                }
+            }
+            sprite.attributes[k] = static_cast<std::uint8_t>(mapped[index]);
+        }
+        return result;
+    }
+
+    // Counted first, so that a photograph is called what it is rather than
+    // reported by its first odd pixel.
+    std::set<std::tuple<int, int, int>> distinct;
+    for (const Rgba& c : png.pixels) {
+        distinct.insert({c.r, c.g, c.b});
+    }
+    if (distinct.size() > 16) {
+        result.error = "the picture has " + std::to_string(distinct.size()) + " colours; a sprite has at most 16";
+        return result;
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        const Rgba& c = png.pixels[k];
+        if (c.a != 255) {
+            result.error = "pixel " + at(k, png.width) + " is transparent; a sprite has no transparency";
+            return result;
+        }
+        const auto attribute = exactDefaultAttribute(rgb(c));
+        if (!attribute) {
+            result.error = "pixel " + at(k, png.width) + " has colour " + hexColour(rgb(c)) +
+                           ", not one of the 16 default colours (use an indexed PNG to map colours to the nearest)";
+            return result;
+        }
+        sprite.attributes[k] = static_cast<std::uint8_t>(*attribute);
+    }
+    return result;
+}
+
+}  // namespace morv::spritetool

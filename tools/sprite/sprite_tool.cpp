@@ -1,0 +1,364 @@
+#include "sprite_tool.h"
+
+#include <charconv>
+#include <cstring>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include "input_file.h"
+#include "png_codec.h"
+#include "source_text.h"
+#include "sprite_pixels.h"
+#include "spritefile/safe_write.h"
+#include "spritefile/sprite_file.h"
+
+#ifndef MORV_VERSION
+#define MORV_VERSION "unknown"
+#endif
+
+namespace morv::spritetool {
+
+namespace {
+
+using spritefile::DecodeResult;
+using spritefile::SpriteFileInfo;
+
+constexpr const char* program = "morvantilux-sprite";
+constexpr int maxScale = 64;
+constexpr std::size_t maxPicturePixels = std::size_t{1} << 26;
+constexpr std::size_t maxPngBytes = std::size_t{64} << 20;
+
+constexpr const char* usageText =
+    "Usage: morvantilux-sprite COMMAND ARGUMENTS\n"
+    "\n"
+    "Commands:\n"
+    "  info FILE                       show the header, the image's size, whether the\n"
+    "                                  record is whole or cut short, and the padding\n"
+    "  topng FILE OUT.png [--scale N]  draw the sprite in the default 16 colours as an\n"
+    "                                  indexed PNG, each pixel N by N (1 to 64)\n"
+    "  frompng IN.png OUT              write the sprite file the editor saves for the\n"
+    "                                  picture's pixels (at most 90 by 49)\n"
+    "  tosource FILE [--c | --data]    print the data as a C array of bytes (--c, the\n"
+    "                                  default) or as DATA lines of 16-bit words\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "\n"
+    "Exit status: 0 done, 1 bad input, 2 bad usage, 3 output not written.\n";
+
+// One command's view of its words: positional arguments and options.
+struct Words {
+    std::vector<std::string> positional;
+    std::vector<std::pair<std::string, std::optional<std::string>>> options;
+};
+
+class Command {
+public:
+    Command(spritefile::FileSystem& fs, std::ostream& out, std::ostream& err) : fs_(fs), out_(out), err_(err) {}
+
+    ExitCode fail(ExitCode code, const std::string& subject, const std::string& message) {
+        err_ << program << ": " << (subject.empty() ? "" : subject + ": ") << message << '\n';
+        return code;
+    }
+    ExitCode usage(const std::string& message) {
+        err_ << program << ": " << message << " (see morvantilux-sprite --help)\n";
+        return ExitCode::badUsage;
+    }
+    void note(const std::string& kind, const std::string& subject, const std::string& message) {
+        err_ << program << ": " << kind << ": " << subject << ": " << message << '\n';
+    }
+
+    // The file, checked as a sprite file; nullopt after the error is told.
+    std::optional<std::vector<std::uint8_t>> readSprite(const std::string& path, SpriteFileInfo& info,
+                                                         ExitCode& code) {
+        const InputFile input = readInputFile(path, spritefile::spriteFileHeaderSize + spritefile::maxSpriteDataLength);
+        if (input.tooLarge) {
+            code = fail(ExitCode::badInput, path, "larger than any sprite file (at most 65542 bytes)");
+            return std::nullopt;
+        }
+        if (!input.ok()) {
+            code = fail(ExitCode::badInput, path, std::string("cannot be read: ") + std::strerror(input.systemError));
+            return std::nullopt;
+        }
+        const DecodeResult decoded = spritefile::decodeSpriteFile(input.bytes);
+        if (!decoded.ok()) {
+            code = fail(ExitCode::badInput, path, "not a sprite file: " + decoded.message);
+            return std::nullopt;
+        }
+        info = decoded.info;
+        return input.bytes;
+    }
+
+    ExitCode write(const std::string& path, std::span<const std::uint8_t> bytes, bool spriteFile) {
+        const auto result = spriteFile ? spritefile::writeSpriteFile(fs_, path, bytes)
+                                       : spritefile::writeFileSafely(fs_, path, bytes);
+        if (result.ok()) {
+            return ExitCode::success;
+        }
+        std::string message = "cannot be written: " + std::string(spritefile::fileErrorMessage(result.error));
+        if (result.systemError != 0) {
+            message += std::string(" (") + std::strerror(result.systemError) + ")";
+        }
+        return fail(ExitCode::outputFailed, path, message);
+    }
+
+    ExitCode info(const Words& w);
+    ExitCode topng(const Words& w);
+    ExitCode frompng(const Words& w);
+    ExitCode tosource(const Words& w);
+
+private:
+    spritefile::FileSystem& fs_;
+    std::ostream& out_;
+    std::ostream& err_;
+};
+
+std::string hexWord(unsigned value) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string text = "0x";
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        text.push_back(digits[(value >> shift) & 0xF]);
+    }
+    return text;
+}
+
+std::string plural(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+ExitCode Command::info(const Words& w) {
+    if (w.positional.size() != 1 || !w.options.empty()) {
+        return usage("info takes one FILE and no options");
+    }
+    const std::string& path = w.positional[0];
+    SpriteFileInfo i;
+    ExitCode code = ExitCode::success;
+    const auto file = readSprite(path, i, code);
+    if (!file) {
+        return code;
+    }
+    out_ << path << '\n';
+    out_ << "  marker       0x" << "FD" << '\n';
+    out_ << "  segment      " << hexWord(i.segment) << '\n';
+    out_ << "  offset       " << hexWord(i.offset) << '\n';
+    out_ << "  length       " << plural(i.length, "data byte", "data bytes") << " (the file has " << file->size()
+         << " bytes)\n";
+    out_ << "  image        " << i.width << " by " << i.height << " pixels\n";
+    if (i.whole) {
+        out_ << "  record       " << i.recordSize << " bytes, whole\n";
+        out_ << "  padding      ";
+        if (i.paddingBytes == 0) {
+            out_ << "none\n";
+        } else if (i.nonZeroPaddingBytes == 0) {
+            out_ << plural(i.paddingBytes, "zero byte", "zero bytes") << " after the record\n";
+        } else {
+            out_ << plural(i.paddingBytes, "byte", "bytes") << " after the record, " << i.nonZeroPaddingBytes
+                 << " of them not zero\n";
+        }
+    } else {
+        const int missingRows = i.height - i.presentRows;
+        out_ << "  record       " << i.recordSize << " bytes, cut short: the last "
+             << plural(i.missingBytes, "byte is", "bytes are") << " missing, and with them the bottom "
+             << plural(static_cast<std::size_t>(missingRows), "row", "rows") << " of " << i.height << '\n';
+        out_ << "  padding      none\n";
+    }
+    out_ << "  array        " << plural(i.arrayWords, "16-bit word", "16-bit words") << " to load the data\n";
+    return ExitCode::success;
+}
+
+ExitCode Command::topng(const Words& w) {
+    if (w.positional.size() != 2) {
+        return usage("topng takes FILE and OUT.png");
+    }
+    int scale = 1;
+    for (const auto& [name, value] : w.options) {
+        if (name != "--scale") {
+            return usage("topng does not know the option " + name);
+        }
+        if (!value) {
+            return usage("--scale needs a number");
+        }
+        const char* first = value->data();
+        const char* last = first + value->size();
+        const auto [end, ec] = std::from_chars(first, last, scale);
+        if (ec != std::errc() || end != last || scale < 1 || scale > maxScale) {
+            return usage("--scale takes a whole number from 1 to 64, not '" + *value + "'");
+        }
+    }
+    const std::string& path = w.positional[0];
+    const std::string& outPath = w.positional[1];
+    SpriteFileInfo i;
+    ExitCode code = ExitCode::success;
+    const auto file = readSprite(path, i, code);
+    if (!file) {
+        return code;
+    }
+    const std::size_t pixels = static_cast<std::size_t>(i.width) * static_cast<std::size_t>(i.height) *
+                               static_cast<std::size_t>(scale) * static_cast<std::size_t>(scale);
+    if (pixels > maxPicturePixels) {
+        return fail(ExitCode::badInput, path,
+                    std::to_string(i.width) + " by " + std::to_string(i.height) + " pixels is too large a picture at scale " +
+                        std::to_string(scale));
+    }
+    const SpritePixels sprite = spritePixels(*file, i);
+    const PngEncoding png = encodeIndexedPng(spriteImage(sprite, scale));
+    if (!png.error.empty()) {
+        return fail(ExitCode::outputFailed, outPath, "PNG could not be made: " + png.error);
+    }
+    if (const ExitCode written = write(outPath, png.bytes, false); written != ExitCode::success) {
+        return written;
+    }
+    if (sprite.missingRows > 0) {
+        note("note", path,
+             "cut short by an older editor; its bottom " +
+                 plural(static_cast<std::size_t>(sprite.missingRows), "row is", "rows are") +
+                 " missing and drawn transparent");
+    }
+    return ExitCode::success;
+}
+
+ExitCode Command::frompng(const Words& w) {
+    if (w.positional.size() != 2 || !w.options.empty()) {
+        return usage("frompng takes IN.png and OUT and no options");
+    }
+    const std::string& path = w.positional[0];
+    const std::string& outPath = w.positional[1];
+    const InputFile input = readInputFile(path, maxPngBytes);
+    if (input.tooLarge) {
+        return fail(ExitCode::badInput, path, "far too large for a PNG of at most 90 by 49 pixels");
+    }
+    if (!input.ok()) {
+        return fail(ExitCode::badInput, path, std::string("cannot be read: ") + std::strerror(input.systemError));
+    }
+    const DecodedPng png = decodePng(input.bytes, maxSpriteWidth, maxSpriteHeight);
+    switch (png.error) {
+        case PngError::none: break;
+        case PngError::notPng: return fail(ExitCode::badInput, path, "not a PNG file");
+        case PngError::damaged: return fail(ExitCode::badInput, path, "damaged PNG: " + png.message);
+        case PngError::tooLarge:
+            return fail(ExitCode::badInput, path,
+                        "the picture is " + std::to_string(png.width) + " by " + std::to_string(png.height) +
+                            " pixels; a sprite is at most 90 by 49");
+    }
+    const PictureAttributes picture = pictureAttributes(png);
+    if (!picture.ok()) {
+        return fail(ExitCode::badInput, path, picture.error);
+    }
+    const SpritePixels& s = picture.sprite;
+    const auto data = spritefile::savedData(s.width, s.height, [&](int i, int j) {
+        return s.attributes[static_cast<std::size_t>(j) * static_cast<std::size_t>(s.width) +
+                            static_cast<std::size_t>(i)];
+    });
+    if (const ExitCode written = write(outPath, data, true); written != ExitCode::success) {
+        return written;
+    }
+    if (!picture.changedColours.empty()) {
+        std::string list;
+        for (const auto& change : picture.changedColours) {
+            list += (list.empty() ? "" : ", ") + change;
+        }
+        note("warning", path, "colours changed to the nearest default colour: " + list);
+    }
+    return ExitCode::success;
+}
+
+ExitCode Command::tosource(const Words& w) {
+    if (w.positional.size() != 1) {
+        return usage("tosource takes one FILE");
+    }
+    bool dataLines = false;
+    if (w.options.size() > 1) {
+        return usage("tosource takes one of --c and --data");
+    }
+    for (const auto& [name, value] : w.options) {
+        if ((name != "--c" && name != "--data") || value) {
+            return usage("tosource does not know the option " + name + (value ? "=" + *value : ""));
+        }
+        dataLines = name == "--data";
+    }
+    const std::string& path = w.positional[0];
+    SpriteFileInfo i;
+    ExitCode code = ExitCode::success;
+    const auto file = readSprite(path, i, code);
+    if (!file) {
+        return code;
+    }
+    const auto data = spritefile::spriteFileData(*file);
+    out_ << (dataLines ? dataLinesSource(path, data, i) : cArraySource(path, data, i));
+    return ExitCode::success;
+}
+
+// Options are the words that begin with "--"; "--scale N" and "--scale=N"
+// both give a value. A lone "-" or other words are positional.
+std::optional<Words> splitWords(std::span<const std::string> args, std::string& error) {
+    Words w;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string& a = args[k];
+        if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
+            const auto eq = a.find('=');
+            if (eq != std::string::npos) {
+                w.options.emplace_back(a.substr(0, eq), a.substr(eq + 1));
+            } else if (a == "--scale") {
+                if (k + 1 >= args.size()) {
+                    error = "--scale needs a number";
+                    return std::nullopt;
+                }
+                w.options.emplace_back(a, args[++k]);
+            } else {
+                w.options.emplace_back(a, std::nullopt);
+            }
+        } else if (a == "--") {
+            w.positional.insert(w.positional.end(), args.begin() + static_cast<std::ptrdiff_t>(k) + 1, args.end());
+            break;
+        } else {
+            w.positional.push_back(a);
+        }
+    }
+    return w;
+}
+
+}  // namespace
+
+ExitCode runSpriteTool(std::span<const std::string> args, spritefile::FileSystem& fs, std::ostream& out,
+                       std::ostream& err) {
+    Command command(fs, out, err);
+    if (args.empty()) {
+        return command.usage("no command given");
+    }
+    const std::string& verb = args[0];
+    if (verb == "--help" || verb == "-h") {
+        out << usageText;
+        return ExitCode::success;
+    }
+    if (verb == "--version") {
+        out << program << ' ' << MORV_VERSION << '\n';
+        return ExitCode::success;
+    }
+    std::string error;
+    const auto words = splitWords(args.subspan(1), error);
+    if (!words) {
+        return command.usage(error);
+    }
+    for (const auto& option : words->options) {
+        if (option.first == "--help") {
+            out << usageText;
+            return ExitCode::success;
+        }
+    }
+    if (verb == "info") {
+        return command.info(*words);
+    }
+    if (verb == "topng") {
+        return command.topng(*words);
+    }
+    if (verb == "frompng") {
+        return command.frompng(*words);
+    }
+    if (verb == "tosource") {
+        return command.tosource(*words);
+    }
+    return command.usage("unknown command '" + verb + "'");
+}
+
+}  // namespace morv::spritetool
