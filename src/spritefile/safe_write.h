@@ -3,8 +3,9 @@
 // The bytes go to a new file beside the target (created exclusively under a
 // unique name), are written fully, synced and read back, and only then is the
 // new file renamed over the target; the target is read back once more before
-// success is reported. On any failure the new file is removed, and a file that
-// already had the name keeps its old content. A replaced file keeps its
+// success is reported. On any failure up to the rename the new file is
+// removed, and a file that already had the name keeps its old content (only a
+// failed last read-back comes after the rename). A replaced file keeps its
 // permission bits; a new one gets 0666 less the umask. A symbolic link is
 // followed, so the file it names is replaced and the link stays.
 #pragma once
