@@ -19,8 +19,14 @@ void Machine::onPointerMoved(int x, int y) { host_.mouseDriver().pointerMovedTo(
 void Machine::onButton(int button, bool down) { host_.mouseDriver().buttonChanged(button, down); }
 
 void Machine::afterDelivery() {
-    if (closeRequested_ && closeHandler_ && closeHandler_()) {
-        closeRequested_ = false;
+    if (!closeRequested_ || !closeHandler_) {
+        return;
+    }
+    // Cleared first: the handler may end the program, and the ending polls
+    // input again on its way out.
+    closeRequested_ = false;
+    if (!closeHandler_()) {
+        closeRequested_ = true;
     }
 }
 
