@@ -59,16 +59,24 @@ void LineEcho::drawRun(std::size_t first, std::string_view characters) {
 }
 
 void LineEcho::show(std::string_view text, std::size_t cursor) {
+    // Cells before the first change still show the right characters (a
+    // scroll moved them together with their cells).
+    std::size_t first = 0;
+    while (first < text.size() && first < shown_.size() && text[first] == shown_[first]) ++first;
     allocateCells(text.size());
-    drawRun(0, text);
-    if (shownLength_ > text.size()) {
-        drawRun(text.size(), std::string(shownLength_ - text.size(), ' '));
+    drawRun(first, text.substr(first));
+    if (shown_.size() > text.size()) {
+        drawRun(text.size(), std::string(shown_.size() - text.size(), ' '));
     }
-    shownLength_ = text.size();
-    // At the end of the line after its last cell, the cursor already stands
-    // behind the character just drawn (possibly one beyond the last column).
-    if (cursor < cells_.size() && cells_[cursor].row >= 1) {
-        screen_.moveTextCursor(cells_[cursor].row, cells_[cursor].column);
+    shown_.assign(text);
+
+    if (cursor < cells_.size()) {
+        if (cells_[cursor].row >= 1) screen_.moveTextCursor(cells_[cursor].row, cells_[cursor].column);
+    } else if (cursor > 0) {
+        // Behind the last cell, where no cell is yet: the cursor stands behind
+        // the last character, which is drawn once more to put it there (the
+        // column may be one beyond the last).
+        drawRun(cursor - 1, text.substr(cursor - 1, 1));
     }
 }
 
@@ -78,7 +86,7 @@ void LineEcho::moveBelow() {
         screen_.printText("", PrintEnd::lineEnd);
         return;
     }
-    const int lastRow = cells_[shownLength_ == 0 ? 0 : shownLength_ - 1].row;
+    const int lastRow = cells_[shown_.empty() ? 0 : shown_.size() - 1].row;
     screen_.moveTextCursor(std::max(lastRow, 1), 1);
     screen_.printText("", PrintEnd::lineEnd);
 }

@@ -1,13 +1,14 @@
 // The echo of the line being edited: the line stands on the screen from the
 // place where editing started and runs on over the following rows, scrolling
 // the text area when it passes the bottom, exactly as printing it character
-// by character would. After every change the whole line is drawn again and
-// the cells of deleted characters are blanked. The text cursor is left at
+// by character would. After every change the line is drawn again from the
+// first changed character on, and the cells of deleted characters are blanked. The text cursor is left at
 // the editing position; nothing else marks it, so the pages hold only the
 // typed characters.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,7 +42,7 @@ private:
     int lastTextRow_;
     Cell start_;              // the column may be one beyond the last one
     std::vector<Cell> cells_;  // where character i stands; cells are never given back
-    std::size_t shownLength_ = 0;
+    std::string shown_;
 };
 
 }  // namespace morv::devices

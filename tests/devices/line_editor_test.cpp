@@ -7,6 +7,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devices/extended_keys.h"
@@ -215,6 +216,21 @@ TEST_F(LineEditorTest, EchoesFromWhereEditingStarted) {
     run(editor, "abc{left}{left}X");
     EXPECT_EQ(row(5), std::string(9, ' ') + "aXc");
     EXPECT_EQ(screen.cursorColumn(), 12);  // the text cursor is the editing position
+}
+
+TEST_F(LineEditorTest, TheTextCursorFollowsTheEditingPosition) {
+    screen.moveTextCursor(2, 78);
+    LineEditor editor(screen);
+    const auto at = [&] { return std::pair{screen.cursorRow(), screen.cursorColumn()}; };
+    run(editor, "abc{home}");
+    EXPECT_EQ(at(), std::pair(2, 78));
+    run(editor, "{end}");
+    EXPECT_EQ(at(), std::pair(2, 81));
+    run(editor, "{left}");
+    EXPECT_EQ(at(), std::pair(2, 80));
+    run(editor, "{right}d");
+    EXPECT_EQ(at(), std::pair(3, 2));
+    EXPECT_EQ(row(3), "d");
 }
 
 TEST_F(LineEditorTest, EchoesTypedCharacterCodesAsTheirGlyphs) {
