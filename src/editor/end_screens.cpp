@@ -24,9 +24,9 @@ void Editor::confirmQuit() {
     screen().clearScreen();
     screen().moveTextCursor(10, 10);
     static constexpr std::array<devices::FieldType, 1> kText{devices::FieldType::string};
-    auto answers = keyboard().inputFields("ARE YOU SURE YOU WANT TO QUIT (Y,N)", kText);
-    dispatchPoint();
-    answer_ = std::get<std::string>(std::move(answers[0]));
+    // Stored before the next dispatch point, where a save opened during the
+    // question runs and leaves its own answer to be tested here.
+    answer_ = std::get<std::string>(keyboard().inputFields("ARE YOU SURE YOU WANT TO QUIT (Y,N)", kText)[0]);
     dispatchPoint();
     if (meansNo(answer_)) {
         screen().setScreenMode(layout::editorMode, 0, 0);

@@ -113,6 +113,9 @@ bool Editor::onCloseRequested() {
 
 void Editor::endProgram(devices::EndReason reason) {
     ending_ = true;
+    // The polls below deliver events; a close request among them must not
+    // start this ending again, so the request has nothing left to do.
+    machine_.setCloseHandler({});
     devices::KeyTrap& trap = machine_.keyTrap();
     trap.setDispatchBlocked(true);
     trap.disableAllKeys();
@@ -122,6 +125,8 @@ void Editor::endProgram(devices::EndReason reason) {
 }
 
 void Editor::reportUnhandledError(const devices::ProgramError& error) {
+    // No question can be asked any more: closing the window ends at once.
+    ending_ = true;
     machine_.keyTrap().setDispatchBlocked(true);
     devices::Screen& s = machine_.screen();
     if (s.mode() != 0) {
@@ -139,6 +144,7 @@ void Editor::reportUnhandledError(const devices::ProgramError& error) {
 }
 
 void Editor::finishBreak() {
+    ending_ = true;
     machine_.keyTrap().setDispatchBlocked(true);
     devices::Screen& s = machine_.screen();
     s.printText("", PrintEnd::lineEnd);

@@ -26,9 +26,9 @@ void Editor::saveSprite() {
     screen().setScreenMode(layout::editorMode, 1, 1);
     screen().clearScreen();
     screen().moveTextCursor(10, 10);
-    auto answers = keyboard().inputFields("ARE YOU SURE YOU WANT TO SAVE (Y,N)", kText);
-    dispatchPoint();
-    answer_ = std::get<std::string>(std::move(answers[0]));
+    // The answer is stored before the next dispatch point: a dialog opened
+    // by a key pressed during the question runs there and replaces it.
+    answer_ = std::get<std::string>(keyboard().inputFields("ARE YOU SURE YOU WANT TO SAVE (Y,N)", kText)[0]);
     dispatchPoint();
     if (meansNo(answer_)) {
         screen().setScreenMode(layout::editorMode, 0, 0);
@@ -43,10 +43,7 @@ void Editor::saveSprite() {
     screen().setScreenMode(layout::editorMode, 1, 1);
     screen().clearScreen();
     screen().moveTextCursor(20, 20);
-    auto names = keyboard().inputFields("Name of the file:", kText);
-    dispatchPoint();
-    fileName_ = std::get<std::string>(std::move(names[0]));
-
+    fileName_ = std::get<std::string>(keyboard().inputFields("Name of the file:", kText)[0]);
     dispatchPoint();
     const std::size_t length = spritefile::savedLength(
         state_.spriteWidth, state_.spriteHeight,
