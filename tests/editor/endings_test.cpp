@@ -1,0 +1,328 @@
+// The quit question, the farewell and fatal-error screens, the unhandled-error
+// report, the break keys and closing the window: every way the program ends,
+// and the dialogs that share one answer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "devices/key_trap.h"
+#include "support/editor_fixture.h"
+#include "support/temp_dir.h"
+
+namespace morv::testing {
+namespace {
+
+namespace keys = platform::keys;
+using devices::EndReason;
+
+std::string padded(std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+std::string row80(const std::string& text) { return padded(text, 80); }
+std::string row40(const std::string& text) { return padded(text, 40); }
+std::string from(int column, const std::string& text) {
+    return std::string(static_cast<std::size_t>(column - 1), ' ') + text;
+}
+
+constexpr platform::PcKey keyC{0x2E};
+const platform::KeyModifiers ctrl{.ctrl = true};
+
+bool allBlack(const platform::Snapshot& s) {
+    const auto black = [](const platform::Rgb6& c) { return c == platform::Rgb6{}; };
+    return std::all_of(s.pixels.begin(), s.pixels.end(), [](std::uint8_t p) { return p == 0; }) &&
+           std::all_of(s.palette.begin(), s.palette.end(), black);
+}
+
+class EndingsTest : public EditorTest {};
+
+TEST_F(EndingsTest, TheFarewellScreenStaysUpForOneSecond) {
+    openEditor(script, 10, 10);
+    script.press(keys::f(10)).line("y").wait(900);
+    checkpoint("farewell");
+    script.wait(200).checkpoint("after a second");
+    const RunOutcome outcome = run();
+    ASSERT_FALSE(outcome.scriptExhausted());
+    EXPECT_EQ(*outcome.ending, EndReason::quitConfirmed);
+
+    const platform::Snapshot& s = at("farewell");
+    ASSERT_EQ(s.width, 320);
+    ASSERT_EQ(s.height, 200);
+    for (int row = 1; row <= 25; ++row) {
+        EXPECT_EQ(s.textRow(row), row40(row == 10 ? from(10, "good bye!!!") : "")) << "row " << row;
+    }
+    for (int column = 10; column <= 20; ++column) {
+        if (column != 14) {  // the blank between the words
+            EXPECT_EQ(s.textAttribute(10, column), 1) << column;
+        }
+    }
+    EXPECT_EQ(paletteColour(s, 1), (Rgb{0, 0, 42})) << "blue in the mode's default palette";
+    EXPECT_FALSE(host.hasCheckpoint("after a second")) << "the program ended when the second was up";
+    EXPECT_TRUE(allBlack(host.current())) << "the start-up display mode is back";
+}
+
+TEST_F(EndingsTest, AKeyEndsTheFarewellAtOnce) {
+    openEditor(script, 10, 10);
+    script.press(keys::f(10)).line("y").press(keys::escape).checkpoint("later");
+    const RunOutcome outcome = run();
+    ASSERT_FALSE(outcome.scriptExhausted());
+    EXPECT_EQ(*outcome.ending, EndReason::quitConfirmed);
+    EXPECT_EQ(host.nowMs(), 0) << "no time passed in the wait";
+    EXPECT_FALSE(host.hasCheckpoint("later"));
+}
+
+TEST_F(EndingsTest, QuitAnswers) {
+    struct Case {
+        const char* answer;
+        bool keepsEditing;
+    };
+    const Case cases[] = {
+        {"n", true},    {"N", true},    {" n ", true},   {"no", true},   {"No", true},  {"NO", true},
+        {"nn", true},   {"nope", true}, {"\"n\"", true}, {"", false},    {"y", false},  {"Y", false},
+        {"yes", false}, {"x", false},   {" y ", false},  {"\"\"", false}, {"q", false},
+    };
+    for (const Case& c : cases) {
+        platform::HeadlessHost h;
+        platform::Script& s = h.script();
+        openEditor(s, 10, 10);
+        s.press(keys::keypadDown).press(keys::f(1)).press(keys::space).checkpoint("before");
+        s.press(keys::f(10)).line(c.answer).idle(1).checkpoint("answered");
+        const RunOutcome outcome = runEditor(h);
+        const std::string what = std::string("answer \"") + c.answer + "\"";
+        if (c.keepsEditing) {
+            EXPECT_TRUE(outcome.scriptExhausted()) << what;
+            EXPECT_EQ(h.checkpoint("answered").pixels, h.checkpoint("before").pixels) << what;
+        } else {
+            ASSERT_FALSE(outcome.scriptExhausted()) << what;
+            EXPECT_EQ(*outcome.ending, EndReason::quitConfirmed) << what;
+        }
+    }
+}
+
+TEST_F(EndingsTest, TheQuitQuestionAndAnAnswerThatIsNotOneField) {
+    openEditor(script, 10, 10);
+    checkpoint("before");
+    script.press(keys::f(10)).type("n").checkpoint("asking");
+    script.press(keys::enter).idle(1).press(keys::f(10)).line("a,b").checkpoint("asked again");
+    script.line("n").idle(1).checkpoint("after");
+    EXPECT_TRUE(run().scriptExhausted());
+
+    EXPECT_EQ(at("asking").textRow(10), row80(from(10, "ARE YOU SURE YOU WANT TO QUIT (Y,N)n")));
+    EXPECT_EQ(at("asking").textAttribute(10, 10), 15);
+    const platform::Snapshot& again = at("asked again");
+    EXPECT_EQ(again.textRow(10), row80(from(10, "ARE YOU SURE YOU WANT TO QUIT (Y,N)a,b")));
+    EXPECT_EQ(again.textRow(11), row80(""));
+    EXPECT_EQ(again.textRow(12), row80("Redo from start"));
+    EXPECT_EQ(again.textRow(13), row80("ARE YOU SURE YOU WANT TO QUIT (Y,N)"));
+    EXPECT_EQ(at("after").pixels, at("before").pixels);
+}
+
+TEST_F(EndingsTest, AnErrorDuringTheFarewellShowsTheFatalErrorScreenOverIt) {
+    // The farewell screen is smaller than the editor's: an arrow pressed
+    // during its wait runs after the wait and cannot place the cursor image
+    // at a cell beyond x = 314.
+    openEditor(script, 40, 10);
+    for (int i = 0; i < 33; ++i) script.press(keys::keypadRight);
+    script.press(keys::f(10)).line("y");
+    checkpoint("farewell");
+    script.press(keys::keypadUp);
+    checkpoint("fatal");
+    script.press(keys::escape).checkpoint("later");
+    const RunOutcome outcome = run();
+    ASSERT_FALSE(outcome.scriptExhausted());
+    EXPECT_EQ(*outcome.ending, EndReason::fatalError);
+
+    const platform::Snapshot& s = at("fatal");
+    ASSERT_EQ(s.width, 320);
+    ASSERT_EQ(s.height, 200);
+    // Mode 13 was already set, so nothing was cleared.
+    EXPECT_EQ(s.textRow(10), row40(from(10, "good bye!!!")));
+    EXPECT_EQ(s.textRow(11), row40("GAME OVER. (sorry,fatal error!!)"));
+    EXPECT_EQ(s.textRow(12), row40(""));
+    EXPECT_EQ(s.textAttribute(11, 1), 1);
+    EXPECT_EQ(s.textAttribute(11, 32), 1);
+    EXPECT_EQ(s.bells, at("farewell").bells + 1);
+    EXPECT_FALSE(host.hasCheckpoint("later")) << "a key ends the wait";
+    EXPECT_TRUE(allBlack(host.current()));
+}
+
+TEST_F(EndingsTest, HandlersNestedTooDeepGiveTheUnhandledErrorReport) {
+    // Each save asks its question with an arrow key pressed: the arrow's grid
+    // redraw turns F3 back on, so an F3 pressed while the name is typed
+    // starts one more save inside this one. The last one never gets to run.
+    openEditor(script, 10, 10);
+    script.press(keys::f(3));
+    for (int level = 1; level < devices::KeyTrap::kMaxNesting; ++level) {
+        script.press(keys::keypadRight).line("y").press(keys::f(3)).line("a");
+    }
+    script.press(keys::keypadRight).line("y");
+    checkpoint("report");
+    script.press(keys::escape).checkpoint("later");
+    const RunOutcome outcome = run();
+    ASSERT_FALSE(outcome.scriptExhausted());
+    EXPECT_EQ(*outcome.ending, EndReason::unhandledError);
+
+    const platform::Snapshot& s = at("report");
+    ASSERT_EQ(s.height, 350);
+    EXPECT_EQ(s.textRow(10), row80(from(10, "ARE YOU SURE YOU WANT TO SAVE (Y,N)y")));
+    EXPECT_EQ(s.textRow(11).substr(0, 19), "Out of stack space ");
+    EXPECT_EQ(s.textRow(12), row80(""));
+    EXPECT_EQ(s.textRow(13), row80("Hit any key to return to system"));
+    EXPECT_FALSE(host.hasCheckpoint("later"));
+    EXPECT_TRUE(allBlack(host.current()));
+}
+
+TEST_F(EndingsTest, SaveAndQuitDialogsNestedShareTheirAnswer) {
+    struct Case {
+        const char* name;
+        bool saveFirst;      // F3, then F10 while the save question is open; or the other way round
+        const char* outer;   // the answer to the dialog opened first
+        const char* inner;   // the answer to the nested one, which is tested last by the outer
+        bool keepsEditing;
+        bool fileWritten;
+    };
+    const Case cases[] = {
+        {"save y, quit n", true, "y", "n", true, false},
+        {"save n, quit n", true, "n", "n", true, false},
+        {"save y, quit y", true, "y", "y", false, false},
+        {"save n, quit N", true, "n", "N", true, false},
+        {"quit y, save n", false, "y", "n", true, false},
+        {"quit n, save N", false, "n", "N", true, false},
+        {"quit n, save y", false, "n", "y", false, true},
+        {"quit y, save yes", false, "y", "yes", false, true},
+    };
+    for (const Case& c : cases) {
+        TempDir d;
+        platform::HeadlessHost h;
+        platform::Script& s = h.script();
+        openEditor(s, 10, 10);
+        s.press(keys::space).checkpoint("before");
+        s.press(keys::f(c.saveFirst ? 3 : 10)).press(keys::f(c.saveFirst ? 10 : 3)).line(c.outer);
+        s.line(c.inner);
+        if (!c.saveFirst && c.inner[0] != 'n' && c.inner[0] != 'N') {
+            s.line(d.file("a.spr")).press(keys::escape);  // the nested save goes on
+        }
+        s.idle(1).checkpoint("after");
+        const RunOutcome outcome = runEditor(h);
+        if (c.keepsEditing) {
+            EXPECT_TRUE(outcome.scriptExhausted()) << c.name;
+            EXPECT_EQ(h.checkpoint("after").pixels, h.checkpoint("before").pixels) << c.name;
+        } else {
+            ASSERT_FALSE(outcome.scriptExhausted()) << c.name;
+            EXPECT_EQ(*outcome.ending, EndReason::quitConfirmed) << c.name;
+        }
+        EXPECT_EQ(std::filesystem::exists(d.file("a.spr")), c.fileWritten) << c.name;
+        EXPECT_EQ(std::filesystem::is_empty(d.path), !c.fileWritten) << c.name;
+    }
+}
+
+TEST_F(EndingsTest, ABreakTypedIntoAnyPromptEndsTheProgram) {
+    using Lead = std::function<void(platform::Script&)>;
+    struct Prompt {
+        const char* name;
+        Lead lead;  // brings the program to the prompt and types into it
+        int row;
+        std::string shown;  // the row with the prompt, the typed text and the break
+    };
+    const Prompt prompts[] = {
+        {"size prompt", [](platform::Script& s) { s.press(keys::space).press(keys::backspace).type("12"); }, 1,
+         "Set the size for the sprite (x,y): 12*Break*"},
+        {"save question", [](platform::Script& s) { openEditor(s, 10, 10).press(keys::f(3)).type("y"); }, 10,
+         from(10, "ARE YOU SURE YOU WANT TO SAVE (Y,N)y*Break*")},
+        {"file name", [](platform::Script& s) { openEditor(s, 10, 10).press(keys::f(3)).line("y").type("ab"); }, 20,
+         from(20, "Name of the file:ab*Break*")},
+        {"quit question", [](platform::Script& s) { openEditor(s, 10, 10).press(keys::f(10)).type("y"); }, 10,
+         from(10, "ARE YOU SURE YOU WANT TO QUIT (Y,N)y*Break*")},
+    };
+    struct BreakKey {
+        const char* name;
+        platform::PcKey key;
+    };
+    const BreakKey breaks[] = {{"Ctrl+C", keyC}, {"Ctrl+Break", keys::pauseBreak}};
+    for (const Prompt& p : prompts) {
+        for (const BreakKey& b : breaks) {
+            const std::string what = std::string(b.name) + " in the " + p.name;
+            platform::HeadlessHost h;
+            p.lead(h.script());
+            h.script().press(b.key, ctrl).checkpoint("waiting").press(keys::escape).checkpoint("later");
+            const RunOutcome outcome = runEditor(h);
+            ASSERT_FALSE(outcome.scriptExhausted()) << what;
+            EXPECT_EQ(*outcome.ending, EndReason::breakKey) << what;
+            const platform::Snapshot& s = h.checkpoint("waiting");
+            EXPECT_EQ(s.textRow(p.row), row80(p.shown)) << what;
+            EXPECT_EQ(s.textRow(p.row + 1), row80("Hit any key to return to system")) << what;
+            EXPECT_FALSE(h.hasCheckpoint("later")) << what << ": one key ends the wait";
+            EXPECT_TRUE(allBlack(h.current())) << what;
+        }
+    }
+}
+
+TEST_F(EndingsTest, BreakKeysInTheEditorDoNothing) {
+    openEditor(script, 10, 10);
+    checkpoint("before");
+    script.press(keyC, ctrl).press(keys::pauseBreak, ctrl).idle(2);
+    checkpoint("after");
+    EXPECT_TRUE(run().scriptExhausted());
+    EXPECT_EQ(at("after").pixels, at("before").pixels);
+}
+
+TEST_F(EndingsTest, ClosingTheWindow) {
+    using Lead = std::function<void(platform::Script&)>;
+    struct Case {
+        const char* when;
+        Lead lead;
+        std::optional<EndReason> ending;  // at once; none when the quit question is asked instead
+    };
+    const Case cases[] = {
+        {"on the instruction screen", [](platform::Script&) {}, EndReason::windowClosed},
+        {"at the size prompt", [](platform::Script& s) { s.press(keys::space).type("1"); }, EndReason::windowClosed},
+        {"at a refused size", [](platform::Script& s) { s.press(keys::backspace).line("99,1"); },
+         EndReason::windowClosed},
+        {"in the editor", [](platform::Script& s) { openEditor(s, 10, 10); }, std::nullopt},
+        {"waiting after a break",
+         [](platform::Script& s) { openEditor(s, 10, 10).press(keys::f(10)).press(keyC, ctrl); },
+         EndReason::windowClosed},
+    };
+    for (const Case& c : cases) {
+        platform::HeadlessHost h;
+        c.lead(h.script());
+        h.script().checkpoint("before").close().checkpoint("closed");
+        const RunOutcome outcome = runEditor(h);
+        if (c.ending) {
+            ASSERT_FALSE(outcome.scriptExhausted()) << c.when;
+            EXPECT_EQ(*outcome.ending, *c.ending) << c.when;
+            EXPECT_FALSE(h.hasCheckpoint("closed")) << c.when;
+        } else {
+            EXPECT_TRUE(outcome.scriptExhausted()) << c.when;
+            EXPECT_EQ(h.checkpoint("closed").textRow(10), row80(from(10, "ARE YOU SURE YOU WANT TO QUIT (Y,N)")))
+                << c.when;
+        }
+    }
+}
+
+TEST_F(EndingsTest, ClosingTheEditorWindowAsksAsF10Would) {
+    struct Case {
+        const char* answer;
+        bool keepsEditing;
+    };
+    for (const Case& c : {Case{"n", true}, Case{"", false}, Case{"y", false}}) {
+        platform::HeadlessHost h;
+        openEditor(h.script(), 10, 10).press(keys::space).checkpoint("before");
+        h.script().close().line(c.answer).idle(1).checkpoint("after");
+        const RunOutcome outcome = runEditor(h);
+        if (c.keepsEditing) {
+            EXPECT_TRUE(outcome.scriptExhausted()) << c.answer;
+            EXPECT_EQ(h.checkpoint("after").pixels, h.checkpoint("before").pixels) << c.answer;
+        } else {
+            ASSERT_FALSE(outcome.scriptExhausted()) << c.answer;
+            EXPECT_EQ(*outcome.ending, EndReason::quitConfirmed) << c.answer;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace morv::testing
