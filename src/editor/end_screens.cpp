@@ -37,6 +37,8 @@ void Editor::confirmQuit() {
 }
 
 void Editor::sayGoodbye() {
+    // From here on, closing the window ends the program at once.
+    ending_ = true;
     screen().setScreenMode(endScreenMode);
     screen().clearScreen();
     screen().setTextColour(1);
@@ -49,6 +51,7 @@ void Editor::sayGoodbye() {
 
 void Editor::showFatalError() {
     // No handler runs while the fatal-error screen is up.
+    ending_ = true;
     machine_.keyTrap().setDispatchBlocked(true);
     screen().setScreenMode(endScreenMode);
     screen().setTextColour(1);
