@@ -1,51 +1,13 @@
 #include "platform/sdl_bell.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
-
 #include "platform/bell_tone.h"
+#include "platform/muted_stderr.h"
 
 namespace morv::platform {
 
-namespace {
-
-// While SDL looks for a sound device, the ALSA library reports a missing
-// sound card on standard error, several lines of it. A machine without
-// sound is an ordinary place to run the program (the bell is silent there),
-// so those lines are kept off the user's terminal.
-class StandardErrorMuted {
-public:
-    StandardErrorMuted() {
-        std::fflush(stderr);
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        saved_ = null >= 0 ? ::dup(STDERR_FILENO) : -1;
-        if (saved_ >= 0) {
-            ::dup2(null, STDERR_FILENO);
-        }
-        if (null >= 0) {
-            ::close(null);
-        }
-    }
-    ~StandardErrorMuted() {
-        if (saved_ >= 0) {
-            std::fflush(stderr);
-            ::dup2(saved_, STDERR_FILENO);
-            ::close(saved_);
-        }
-    }
-    StandardErrorMuted(const StandardErrorMuted&) = delete;
-    StandardErrorMuted& operator=(const StandardErrorMuted&) = delete;
-
-private:
-    int saved_ = -1;
-};
-
-}  // namespace
-
 SdlBell::SdlBell() {
-    const StandardErrorMuted quiet;
+    // ALSA complains on standard error about a missing sound card.
+    const MutedStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return;
     }

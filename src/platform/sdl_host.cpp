@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/frame_colours.h"
+#include "platform/muted_stderr.h"
 #include "platform/pointer_arrow.h"
 #include "platform/sdl_host_window.h"
 #include "platform/window_geometry.h"
@@ -22,7 +23,10 @@ constexpr int kMinimumHeight = 240;
 // A wait without a limit still comes back this often, so the caller's loop
 // sees its own conditions.
 constexpr int kLongestWaitMs = 50;
-constexpr int kIdleWaitMs = 1;
+// Input ends a wait at once, so the length of an idle wait costs no
+// latency; 2 ms keeps the program's timed work on time with half the
+// wake-ups of 1 ms.
+constexpr int kIdleWaitMs = 2;
 
 std::int64_t steadyUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -68,7 +72,18 @@ SDL_Point initialWindowSize() {
 }  // namespace
 
 sdl::Video::Video() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // Interrupt and terminate signals end the process as they do any other;
+    // SDL would turn them into a close request that the editor may answer
+    // with a question.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    int failed = 0;
+    {
+        // SDL tries each video driver in turn; the Wayland client library
+        // complains on standard error when there is no Wayland session.
+        const MutedStandardError quiet;
+        failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (failed != 0) {
         throw HostStartError(noDisplayMessage() + " (" + SDL_GetError() + ")");
     }
     const char* driver = SDL_GetCurrentVideoDriver();
