@@ -159,7 +159,7 @@ TEST_F(KeyTrapTest, HandlerLeavingItsKeyOffKeepsItOff) {
 
 TEST_F(KeyTrapTest, UnboundKeysAreSwallowedAndBindingLaterRunsTheRememberedPress) {
     trap.enableAllKeys();
-    for (std::uint8_t scan : {0x3E, 0x3F, 0x40, 0x41, 0x42, 0x43, 0x57, 0x58}) {  // F4..F9, F11, F12
+    for (const std::uint8_t scan : std::initializer_list<std::uint8_t>{0x3E, 0x3F, 0x40, 0x41, 0x42, 0x43, 0x57, 0x58}) {
         EXPECT_TRUE(trap.recognise(down(scan))) << int{scan};
     }
     trap.dispatchPendingKeys();

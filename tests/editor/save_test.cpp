@@ -101,14 +101,13 @@ Bytes expectedFile(int w, int h, const Cells& cells) {
     }
     data.resize(std::max(data.size(), static_cast<std::size_t>(w * h)), 0);
     const auto length = static_cast<std::uint16_t>(data.size());
-    Bytes file{0xFD,
-               static_cast<std::uint8_t>(spritefile::savedSegment & 0xFF),
-               static_cast<std::uint8_t>(spritefile::savedSegment >> 8),
-               0,
-               0,
-               static_cast<std::uint8_t>(length & 0xFF),
-               static_cast<std::uint8_t>(length >> 8)};
-    file.insert(file.end(), data.begin(), data.end());
+    Bytes file(7 + data.size(), 0);
+    file[0] = 0xFD;
+    file[1] = static_cast<std::uint8_t>(spritefile::savedSegment & 0xFF);
+    file[2] = static_cast<std::uint8_t>(spritefile::savedSegment >> 8);
+    file[5] = static_cast<std::uint8_t>(length & 0xFF);
+    file[6] = static_cast<std::uint8_t>(length >> 8);
+    std::copy(data.begin(), data.end(), file.begin() + 7);
     return file;
 }
 
