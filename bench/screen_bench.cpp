@@ -13,25 +13,15 @@
 #include "devices/screen.h"
 #include "platform/host.h"
 #include "platform/mouse_driver.h"
+#include "support/quiet_host.h"
 
 namespace {
+
+using morv::testing::QuietHost;
 
 using morv::devices::PrintEnd;
 using morv::devices::Screen;
 
-class QuietHost final : public morv::platform::Host {
-public:
-    void present(const morv::platform::FrameView&) override {}
-    void pollEvents(morv::platform::EventSink&) override {}
-    void waitEvents(morv::platform::EventSink&, std::chrono::milliseconds) override {}
-    void idle(morv::platform::EventSink&) override {}
-    std::int64_t nowMs() override { return 0; }
-    void beep() override {}
-    morv::platform::MouseDriver& mouseDriver() override { return mouse_; }
-
-private:
-    morv::platform::MouseDriver mouse_;
-};
 
 // The editor's grid: origin (150, 50), cells 5 pixels apart.
 constexpr int kGridX = 150;

@@ -77,6 +77,11 @@ private:
     // Mouse painting.
     void pollMouse();
 
+    // The questions of the dialogs.
+    void askOnPageOne(std::string_view question);
+    std::string askForText(std::string_view prompt);
+    bool answerMeansNo() const;
+
     // Saving.
     void saveSprite();
     void awaitKeyDispatching();

@@ -13,24 +13,9 @@ namespace morv::editor {
 
 using devices::PrintEnd;
 
-namespace {
-
-bool meansNo(const std::string& answer) { return !answer.empty() && (answer[0] == 'n' || answer[0] == 'N'); }
-
-constexpr std::array<devices::FieldType, 1> kText{devices::FieldType::string};
-
-}  // namespace
-
 void Editor::saveSprite() {
-    dispatchPoint();
-    screen().setScreenMode(layout::editorMode, 1, 1);
-    screen().clearScreen();
-    screen().moveTextCursor(10, 10);
-    // The answer is stored before the next dispatch point: a dialog opened
-    // by a key pressed during the question runs there and replaces it.
-    answer_ = std::get<std::string>(keyboard().inputFields("ARE YOU SURE YOU WANT TO SAVE (Y,N)", kText)[0]);
-    dispatchPoint();
-    if (meansNo(answer_)) {
+    askOnPageOne("ARE YOU SURE YOU WANT TO SAVE (Y,N)");
+    if (answerMeansNo()) {
         screen().setScreenMode(layout::editorMode, 0, 0);
         dispatchPoint();
         return;
@@ -43,7 +28,7 @@ void Editor::saveSprite() {
     screen().setScreenMode(layout::editorMode, 1, 1);
     screen().clearScreen();
     screen().moveTextCursor(20, 20);
-    fileName_ = std::get<std::string>(keyboard().inputFields("Name of the file:", kText)[0]);
+    fileName_ = askForText("Name of the file:");
     dispatchPoint();
     const std::size_t length = spritefile::savedLength(
         state_.spriteWidth, state_.spriteHeight,

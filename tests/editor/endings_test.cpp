@@ -11,6 +11,7 @@
 
 #include "devices/key_trap.h"
 #include "support/editor_fixture.h"
+#include "support/frame_probes.h"
 #include "support/temp_dir.h"
 
 namespace morv::testing {
@@ -19,10 +20,6 @@ namespace {
 namespace keys = platform::keys;
 using devices::EndReason;
 
-std::string padded(std::string text, std::size_t width) {
-    text.resize(width, ' ');
-    return text;
-}
 std::string row80(const std::string& text) { return padded(text, 80); }
 std::string row40(const std::string& text) { return padded(text, 40); }
 std::string from(int column, const std::string& text) {

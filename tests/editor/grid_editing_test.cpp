@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/editor_fixture.h"
+#include "support/frame_probes.h"
 
 namespace morv::testing {
 namespace {
@@ -12,24 +13,7 @@ namespace keys = platform::keys;
 
 std::string readout(const platform::Snapshot& s) { return s.textRow(2).substr(0, 21); }
 
-std::string expectedReadout(const std::string& text) {
-    std::string padded = text;
-    padded.resize(21, ' ');
-    return padded;
-}
-
-// The outline of cell (c, r) is light red where it lies on yellow grid lines.
-bool outlineAt(const platform::Snapshot& s, int c, int r) {
-    const int x = 150 + 5 * c;
-    const int y = 50 + 5 * r;
-    for (int i = 0; i <= 5; ++i) {
-        if (s.pixel(x + i, y) != 12 || s.pixel(x + i, y + 5) != 12 || s.pixel(x, y + i) != 12 ||
-            s.pixel(x + 5, y + i) != 12) {
-            return false;
-        }
-    }
-    return true;
-}
+std::string expectedReadout(const std::string& text) { return padded(text, 21); }
 
 class GridEditingTest : public EditorTest {};
 

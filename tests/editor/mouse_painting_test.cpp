@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/editor_fixture.h"
+#include "support/frame_probes.h"
 
 namespace morv::testing {
 namespace {
@@ -25,30 +26,7 @@ std::string expectedReadout(int column, int row) {
     return text;
 }
 
-// Every inside pixel of cell (c, r) has `attribute`.
-bool cellFilled(const platform::Snapshot& s, int c, int r, int attribute) {
-    for (int y = 1; y <= 4; ++y) {
-        for (int x = 1; x <= 4; ++x) {
-            if (s.pixel(150 + 5 * c + x, 50 + 5 * r + y) != attribute) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
 
-// The cursor outline (2 XOR-drawn on the yellow grid lines) around cell (c, r).
-bool outlineAt(const platform::Snapshot& s, int c, int r) {
-    const int x = 150 + 5 * c;
-    const int y = 50 + 5 * r;
-    for (int i = 0; i <= 5; ++i) {
-        if (s.pixel(x + i, y) != 12 || s.pixel(x + i, y + 5) != 12 || s.pixel(x, y + i) != 12 ||
-            s.pixel(x + 5, y + i) != 12) {
-            return false;
-        }
-    }
-    return true;
-}
 
 class MousePaintingTest : public EditorTest {};
 

@@ -16,6 +16,7 @@
 #include "spritefile/fault_file_system.h"
 #include "spritefile/sprite_file.h"
 #include "support/editor_fixture.h"
+#include "support/frame_probes.h"
 #include "support/temp_dir.h"
 
 namespace morv::testing {
@@ -121,23 +122,9 @@ platform::Script& paintWithMouse(platform::Script& s, int c, int r) {
     return s.pointer(150 + 5 * c + 2, 50 + 5 * r + 2).button(0, true).button(0, false);
 }
 
-std::string padded(std::string text, std::size_t width = 80) {
-    text.resize(width, ' ');
-    return text;
-}
 
 std::string at20(const std::string& text) { return padded(std::string(19, ' ') + text); }
 
-bool cellFilled(const platform::Snapshot& s, int c, int r, int attribute) {
-    for (int y = 1; y <= 4; ++y) {
-        for (int x = 1; x <= 4; ++x) {
-            if (s.pixel(150 + 5 * c + x, 50 + 5 * r + y) != attribute) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
 
 class SaveTest : public EditorTest {
 protected:

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/editor_fixture.h"
+#include "support/frame_probes.h"
 
 namespace morv::testing {
 namespace {
@@ -13,10 +14,6 @@ using platform::keys::backspace;
 using platform::keys::enter;
 using platform::keys::space;
 
-std::string padded(std::string text, std::size_t width = 80) {
-    text.resize(width, ' ');
-    return text;
-}
 
 class StartupTest : public EditorTest {};
 

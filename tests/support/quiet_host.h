@@ -1,0 +1,24 @@
+// A host that shows nothing, delivers nothing and never waits: for driving
+// the device services directly in benchmarks and fuzz targets.
+#pragma once
+
+#include "platform/host.h"
+#include "platform/mouse_driver.h"
+
+namespace morv::testing {
+
+class QuietHost final : public platform::Host {
+public:
+    void present(const platform::FrameView&) override {}
+    void pollEvents(platform::EventSink&) override {}
+    void waitEvents(platform::EventSink&, std::chrono::milliseconds) override {}
+    void idle(platform::EventSink&) override {}
+    std::int64_t nowMs() override { return 0; }
+    void beep() override {}
+    platform::MouseDriver& mouseDriver() override { return mouse_; }
+
+private:
+    platform::MouseDriver mouse_;
+};
+
+}  // namespace morv::testing
