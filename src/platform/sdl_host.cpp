@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/frame_colours.h"
+#include "platform/idle_wait.h"
 #include "platform/muted_stderr.h"
 #include "platform/pointer_arrow.h"
 #include "platform/sdl_host_window.h"
@@ -23,15 +24,6 @@ constexpr int kMinimumHeight = 240;
 // A wait without a limit still comes back this often, so the caller's loop
 // sees its own conditions.
 constexpr int kLongestWaitMs = 50;
-// Input ends a wait at once, so the length of an idle wait costs no
-// latency; 2 ms keeps the program's timed work on time with half the
-// wake-ups of 1 ms.
-constexpr int kIdleWaitMs = 2;
-
-std::int64_t steadyUs() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 std::string sdlError(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
@@ -93,7 +85,7 @@ sdl::Video::Video() {
     }
 }
 
-SdlHost::Window::Window(MouseDriver& driver) : mouse(driver) {
+SdlHost::Window::Window(MouseDriver& driver) : mouse(driver), lastInputUs_(sdl::steadyUs()) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // the pacer decides; vsync would stall the program's thread
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -127,6 +119,8 @@ void SdlHost::Window::updateRefreshRate() {
     pacer_.setRefreshRate(display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
 }
 
+std::int64_t SdlHost::Window::quietUs() const { return sdl::steadyUs() - lastInputUs_; }
+
 void SdlHost::Window::takeFrame(const FrameView& frame) {
     const auto count = static_cast<std::size_t>(std::max(frame.width, 0)) * static_cast<std::size_t>(std::max(frame.height, 0));
     if (frame.palette == nullptr || count == 0 || frame.pixels.size() < count) {
@@ -156,7 +150,7 @@ void SdlHost::Window::showIfDue() {
     if (!needsDrawing()) {
         return;
     }
-    const std::int64_t now = steadyUs();
+    const std::int64_t now = sdl::steadyUs();
     if (!pacer_.ready(now)) {
         return;  // a wait comes back in time to show it
     }
@@ -168,7 +162,7 @@ int SdlHost::Window::boundedWaitMs(int wantedMs) {
     if (!needsDrawing()) {
         return wantedMs;
     }
-    const std::int64_t untilReadyUs = pacer_.usUntilReady(steadyUs());
+    const std::int64_t untilReadyUs = pacer_.usUntilReady(sdl::steadyUs());
     return static_cast<int>(std::min<std::int64_t>(wantedMs, (untilReadyUs + 999) / 1000));
 }
 
@@ -237,7 +231,7 @@ void SdlHost::waitEvents(EventSink& sink, std::chrono::milliseconds limit) {
 
 void SdlHost::idle(EventSink& sink) {
     window_->showIfDue();
-    window_->waitAndDeliver(sink, window_->boundedWaitMs(kIdleWaitMs));
+    window_->waitAndDeliver(sink, window_->boundedWaitMs(idleWaitMs(window_->quietUs())));
     window_->showIfDue();
 }
 

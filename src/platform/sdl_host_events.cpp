@@ -27,6 +27,7 @@ void SdlHost::Window::waitAndDeliver(EventSink& sink, int timeoutMs) {
 }
 
 void SdlHost::Window::deliver(const SDL_Event& event, EventSink& sink) {
+    lastInputUs_ = sdl::steadyUs();
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <bitset>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,6 +22,11 @@
 namespace morv::platform {
 
 namespace sdl {
+
+inline std::int64_t steadyUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 template <auto destroy>
 struct Destroyer {
@@ -70,6 +76,9 @@ struct SdlHost::Window {
     // `wantedMs` shortened so that a picture waiting to be shown is not late.
     int boundedWaitMs(int wantedMs);
 
+    // How long ago the last event arrived.
+    std::int64_t quietUs() const;
+
     // Events (sdl_host_events.cpp).
     void deliverArrived(EventSink& sink);
     void waitAndDeliver(EventSink& sink, int timeoutMs);
@@ -108,6 +117,7 @@ private:
     sdl::PointerLook shownPointer_;
     std::bitset<SDL_NUM_SCANCODES> swallowed_;  // keys whose key-up the host keeps to itself
     bool fullScreen_ = false;
+    std::int64_t lastInputUs_ = 0;
 };
 
 }  // namespace morv::platform
