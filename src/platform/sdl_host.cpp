@@ -219,7 +219,11 @@ void SdlHost::present(const FrameView& frame) {
 
 void SdlHost::pollEvents(EventSink& sink) {
     window_->deliverArrived(sink);
-    window_->showIfDue();
+    // Polls come between the steps of a routine. A mouse paint hides the
+    // pointer before it paints and shows it after; drawing for the hidden
+    // pointer here would show the old picture and hold the painted one back
+    // a whole refresh interval. The next present or wait draws the pointer.
+    window_->showPictureIfDue();
 }
 
 void SdlHost::waitEvents(EventSink& sink, std::chrono::milliseconds limit) {

@@ -73,6 +73,13 @@ struct SdlHost::Window {
     void takeFrame(const FrameView& frame);
     // Draws the window if it needs it and the refresh interval allows.
     void showIfDue();
+    // The same for a changed picture only, not for a pointer that was hidden,
+    // shown or moved.
+    void showPictureIfDue() {
+        if (dirty_) {
+            showIfDue();
+        }
+    }
     // `wantedMs` shortened so that a picture waiting to be shown is not late.
     int boundedWaitMs(int wantedMs);
 
