@@ -5,7 +5,7 @@ set -eu
 
 packages="build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
 libsdl2-dev console-setup-linux googletest libgtest-dev libgmock-dev libbenchmark-dev libpng-dev \
-xvfb xdotool x11-xserver-utils imagemagick"
+xvfb xdotool x11-xserver-utils imagemagick python3 libx11-dev libxtst-dev"
 
 missing=""
 for p in $packages; do
