@@ -12,39 +12,61 @@ SdlBell::SdlBell() {
         return;
     }
     subsystem_ = true;
+    // Initialising the subsystem can succeed on a machine with no sound
+    // hardware; opening the device is what fails there. One try tells.
+    available_ = open();
+    close();
+}
+
+SdlBell::~SdlBell() {
+    close();
+    if (subsystem_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+bool SdlBell::open() {
     SDL_AudioSpec wanted{};
     wanted.freq = 48000;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 1;
     wanted.samples = 512;  // short buffers: the bell sounds when it is rung
     SDL_AudioSpec got{};
-    // Initialising the subsystem can succeed on a machine with no sound
-    // hardware; opening the device is what fails there.
+    const MutedStandardError quiet;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) {
-        return;
+        return false;
     }
     samples_ = bellSamples(BellTone{}, got.freq);
     const auto ringBytes = static_cast<Uint32>(samples_.size() * sizeof(std::int16_t));
     // Rings faster than the bell can sound queue up to a few of them, no more.
     maxQueuedBytes_ = 3 * ringBytes;
     SDL_PauseAudioDevice(device_, 0);
+    return true;
 }
 
-SdlBell::~SdlBell() {
+void SdlBell::close() {
     if (device_ != 0) {
         SDL_CloseAudioDevice(device_);
-    }
-    if (subsystem_) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        device_ = 0;
     }
 }
 
-void SdlBell::ring() {
-    if (device_ == 0 || samples_.empty() || SDL_GetQueuedAudioSize(device_) >= maxQueuedBytes_) {
+void SdlBell::ring(std::int64_t nowUs) {
+    if (!available_ || (device_ == 0 && !open()) || samples_.empty()) {
+        return;
+    }
+    lastRingUs_ = nowUs;
+    if (SDL_GetQueuedAudioSize(device_) >= maxQueuedBytes_) {
         return;
     }
     SDL_QueueAudio(device_, samples_.data(), static_cast<Uint32>(samples_.size() * sizeof(std::int16_t)));
+}
+
+void SdlBell::idle(std::int64_t nowUs) {
+    if (device_ != 0 && nowUs - lastRingUs_ >= kKeepOpenUs && SDL_GetQueuedAudioSize(device_) == 0) {
+        close();
+    }
 }
 
 }  // namespace morv::platform

@@ -61,6 +61,29 @@ SDL_Point initialWindowSize() {
     return {kInitialWidth, kInitialHeight};
 }
 
+// SDL's own software renderer unless the user names another: one 640 by
+// 480 picture scaled into the window is little work, and an OpenGL driver
+// would bring tens of megabytes of libraries and a start-up several times as
+// long (on a machine without a graphics card, ninety more megabytes and a
+// thread per core). Where the window system offers no framebuffer to draw
+// into, any renderer SDL has.
+sdl::RendererPtr createRenderer(SDL_Window* window) {
+    if (SDL_getenv("SDL_RENDER_DRIVER") == nullptr) {
+        // Otherwise SDL opens an OpenGL context to decide whether to draw
+        // the window's own surface through OpenGL, and the driver comes anyway.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        for (int index = 0; index < SDL_GetNumRenderDrivers(); ++index) {
+            SDL_RendererInfo info{};
+            if (SDL_GetRenderDriverInfo(index, &info) == 0 && std::strcmp(info.name, "software") == 0) {
+                if (sdl::RendererPtr software{SDL_CreateRenderer(window, index, 0)}) {
+                    return software;
+                }
+            }
+        }
+    }
+    return sdl::RendererPtr{SDL_CreateRenderer(window, -1, 0)};
+}
+
 }  // namespace
 
 sdl::Video::Video() {
@@ -98,10 +121,7 @@ SdlHost::Window::Window(MouseDriver& driver) : mouse(driver), lastInputUs_(sdl::
         throw HostStartError(sdlError("cannot open the window"));
     }
     SDL_SetWindowMinimumSize(window.get(), kMinimumWidth, kMinimumHeight);
-    renderer.reset(SDL_CreateRenderer(window.get(), -1, 0));
-    if (!renderer) {
-        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
-    }
+    renderer = createRenderer(window.get());
     if (!renderer) {
         throw HostStartError(sdlError("cannot draw into the window"));
     }
@@ -235,6 +255,9 @@ void SdlHost::waitEvents(EventSink& sink, std::chrono::milliseconds limit) {
 
 void SdlHost::idle(EventSink& sink) {
     window_->showIfDue();
+    if (window_->bell) {
+        window_->bell->idle(sdl::steadyUs());
+    }
     window_->waitAndDeliver(sink, window_->boundedWaitMs(idleWaitMs(window_->quietUs())));
     window_->showIfDue();
 }
@@ -243,7 +266,7 @@ std::int64_t SdlHost::nowMs() { return static_cast<std::int64_t>(SDL_GetTicks64(
 
 void SdlHost::beep() {
     if (window_->bell) {
-        window_->bell->ring();
+        window_->bell->ring(sdl::steadyUs());
     }
 }
 
