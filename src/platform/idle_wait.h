@@ -4,7 +4,7 @@
 // latency; what it costs is the program's loop coming round less often,
 // which matters only while something is happening. Right after input the
 // wait is short; after a quiet second it is longer, so that an editor
-// nobody touches wakes a hundred times a second rather than five hundred.
+// nobody touches wakes forty times a second rather than five hundred; 25 ms is still under half of the timer's 55 ms tick.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 namespace morv::platform {
 
 inline constexpr int kBusyIdleWaitMs = 2;
-inline constexpr int kQuietIdleWaitMs = 10;
+inline constexpr int kQuietIdleWaitMs = 25;
 inline constexpr std::int64_t kQuietAfterUs = 1'000'000;
 
 // The idle wait when the last input arrived `quietUs` ago.

@@ -10,19 +10,34 @@
 namespace morv::platform {
 
 void SdlHost::Window::deliverArrived(EventSink& sink) {
-    // SDL_PollEvent stops at the end of what one pump brought, so a flood
-    // of pointer motion cannot keep the program here.
+    // The program polls at every step of a routine, many times between two
+    // events; each pump asks the window system's socket again. Once in a
+    // while is enough for input to arrive on time.
+    const std::int64_t now = sdl::steadyUs();
+    if (now - lastPumpUs_ < kPumpIntervalUs) {
+        return;
+    }
+    lastPumpUs_ = now;
+    SDL_PumpEvents();
+    takeQueued(sink);
+}
+
+void SdlHost::Window::takeQueued(EventSink& sink) {
+    // What the last pump brought, and no more: a flood of pointer motion
+    // cannot keep the program here.
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         deliver(event, sink);
     }
 }
 
 void SdlHost::Window::waitAndDeliver(EventSink& sink, int timeoutMs) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
+    const bool arrived = SDL_WaitEventTimeout(&event, timeoutMs) != 0;
+    lastPumpUs_ = sdl::steadyUs();  // the wait pumped
+    if (arrived) {
         deliver(event, sink);
-        deliverArrived(sink);
+        takeQueued(sink);
     }
 }
 

@@ -89,6 +89,8 @@ struct SdlHost::Window {
     // Events (sdl_host_events.cpp).
     void deliverArrived(EventSink& sink);
     void waitAndDeliver(EventSink& sink, int timeoutMs);
+    // Half a millisecond: far below what a user or the latency goal notices.
+    static constexpr std::int64_t kPumpIntervalUs = 500;
 
     MouseDriver& mouse;
     sdl::Library library;
@@ -107,6 +109,7 @@ private:
     bool textureFits();
     void updateRefreshRate();
 
+    void takeQueued(EventSink& sink);
     void deliver(const SDL_Event& event, EventSink& sink);
     void deliverKey(const SDL_KeyboardEvent& key, EventSink& sink);
     void deliverCharacters(std::string_view latin1, const KeyModifiers& held, EventSink& sink);
@@ -125,6 +128,7 @@ private:
     std::bitset<SDL_NUM_SCANCODES> swallowed_;  // keys whose key-up the host keeps to itself
     bool fullScreen_ = false;
     std::int64_t lastInputUs_ = 0;
+    std::int64_t lastPumpUs_ = 0;
 };
 
 }  // namespace morv::platform
