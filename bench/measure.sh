@@ -170,14 +170,14 @@ anon_kb=$(awk '/^RssAnon/ { print $2 }' "/proc/$editor_pid/status")
 file_kb=$(awk '/^RssFile/ { print $2 }' "/proc/$editor_pid/status")
 quit_editor
 
-# The same idle editor with an audio device open, as on a desktop with sound:
-# the bell's device then runs its own thread.
+# The same idle editor with an audio device, as on a desktop with sound: the
+# bell opens it to ring and closes it when it has been quiet a while.
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/bell.raw" open_editor
 idle_audio=$(idle_percent)
 quit_editor
 
 row "idle editor, 90x49 grid, ${idle_seconds} s (no audio device)" "$idle % of a core" "< 1 %" "$(below "$idle" 1)"
-row "idle editor, 90x49 grid, ${idle_seconds} s (audio device open)" "$idle_audio % of a core" "< 1 %" \
+row "idle editor, 90x49 grid, ${idle_seconds} s (audio device present)" "$idle_audio % of a core" "< 1 %" \
     "$(below "$idle_audio" 1)"
 row "key press to changed window pixel, median of $presses" "$(latency "$keys")" "<= 5 ms" \
     "$(at_most "$(median "$keys")" 5)"
