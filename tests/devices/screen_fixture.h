@@ -19,22 +19,9 @@
 #include "platform/host.h"
 #include "platform/mouse_driver.h"
 #include "support/editor_run.h"
+#include "support/quiet_host.h"
 
 namespace morv::devices::screen_testing {
-
-class BellHost final : public platform::Host {
-public:
-    void present(const platform::FrameView&) override {}
-    void pollEvents(platform::EventSink&) override {}
-    void waitEvents(platform::EventSink&, std::chrono::milliseconds) override {}
-    void idle(platform::EventSink&) override {}
-    std::int64_t nowMs() override { return 0; }
-    void beep() override { ++bells; }
-    platform::MouseDriver& mouseDriver() override { return mouse; }
-
-    int bells = 0;
-    platform::MouseDriver mouse;
-};
 
 // The error number an operation raised, 0 when it completed.
 inline int errorOf(const std::function<void()>& operation) {
@@ -123,7 +110,7 @@ protected:
     }
     std::string rowText(int row) const { return rowText(screen.activePage(), row); }
 
-    BellHost host;
+    testing::QuietHost host;
     Screen screen{host};
 };
 

@@ -1,5 +1,6 @@
-// A host that shows nothing, delivers nothing and never waits: for driving
-// the device services directly in benchmarks and fuzz targets.
+// A host that shows nothing, delivers nothing and never waits, and counts
+// the bells: for driving the device services directly in unit tests,
+// benchmarks and fuzz targets.
 #pragma once
 
 #include "platform/host.h"
@@ -14,8 +15,10 @@ public:
     void waitEvents(platform::EventSink&, std::chrono::milliseconds) override {}
     void idle(platform::EventSink&) override {}
     std::int64_t nowMs() override { return 0; }
-    void beep() override {}
+    void beep() override { ++bells; }
     platform::MouseDriver& mouseDriver() override { return mouse_; }
+
+    int bells = 0;
 
 private:
     platform::MouseDriver mouse_;
