@@ -25,6 +25,10 @@ enum class FileKind { missing, regular, directory, other };
 struct FileStatus {
     FileKind kind = FileKind::missing;
     std::uint32_t permissions = 0;  // the mode's low 12 bits
+    // A regular file this process may open for writing. A save goes through
+    // a new file and a rename, which the file's own bits do not stop, so they
+    // are asked here: a read-only file is refused, not replaced.
+    bool writable = true;
 };
 
 class FileSystem {

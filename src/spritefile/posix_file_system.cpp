@@ -45,6 +45,9 @@ SysResult<FileStatus> PosixFileSystem::status(const std::string& path) {
     result.kind = S_ISREG(st.st_mode)   ? FileKind::regular
                   : S_ISDIR(st.st_mode) ? FileKind::directory
                                         : FileKind::other;
+    if (result.kind == FileKind::regular) {
+        result.writable = ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+    }
     return {.value = result, .error = 0};
 }
 

@@ -117,7 +117,11 @@ WriteResult writeFileSafely(FileSystem& fs, std::string_view name, std::span<con
                 return fail(FileError::pathNotFound, ENOENT);
             }
             break;
-        case FileKind::regular: break;
+        case FileKind::regular:
+            if (!existing.value.writable) {
+                return fail(FileError::pathFileAccess, EACCES);  // read-only
+            }
+            break;
     }
 
     SysResult<int> created;

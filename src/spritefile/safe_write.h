@@ -6,7 +6,9 @@
 // success is reported. On any failure up to the rename the new file is
 // removed, and a file that already had the name keeps its old content (only a
 // failed last read-back comes after the rename). A replaced file keeps its
-// permission bits; a new one gets 0666 less the umask. A symbolic link is
+// permission bits; a new one gets 0666 less the umask. A file that this
+// process may not write (a read-only one) is refused and left as it is,
+// although the rename alone would not be stopped by it. A symbolic link is
 // followed, so the file it names is replaced and the link stays.
 #pragma once
 

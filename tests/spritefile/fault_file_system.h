@@ -17,6 +17,9 @@ namespace morv::spritefile::testing {
 class FaultFileSystem final : public FileSystem {
 public:
     std::optional<int> statusError;
+    // Every regular file reads as one this process may not write, as a
+    // read-only file does for anyone but root.
+    bool readOnlyFiles = false;
     std::optional<int> createError;
     std::optional<int> permissionsError;
     // Writes go through until this many bytes have been taken in all...
@@ -38,7 +41,11 @@ public:
         if (statusError) {
             return {.value = {}, .error = *statusError};
         }
-        return real_.status(path);
+        auto result = real_.status(path);
+        if (readOnlyFiles && result.value.kind == FileKind::regular) {
+            result.value.writable = false;
+        }
+        return result;
     }
     std::string linkTarget(const std::string& path) override { return real_.linkTarget(path); }
     SysResult<int> createExclusive(const std::string& path) override {

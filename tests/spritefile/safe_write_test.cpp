@@ -127,10 +127,26 @@ TEST_F(SafeWrite, FollowsSymbolicLinkAndKeepsIt) {
 class ReplacedFilePermissions : public SafeWrite, public ::testing::WithParamInterface<std::uint32_t> {};
 
 TEST_P(ReplacedFilePermissions, AreKept) {
+    if (::geteuid() != 0 && (GetParam() & 0200U) == 0) {
+        GTEST_SKIP() << "the owner may not write such a file: ReadOnlyFileIsRefused";
+    }
     ASSERT_EQ(::chmod(at("sprite.spr").c_str(), GetParam()), 0);
     PosixFileSystem posix;
     ASSERT_TRUE(writeFileSafely(posix, at("sprite.spr"), newContent).ok());
     EXPECT_EQ(permissionsOf(dir_ / "sprite.spr"), GetParam());
+}
+
+// Only root writes through the bits; for anyone else the real file refuses.
+TEST_F(SafeWrite, ReadOnlyFileIsRefused) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root may write any file; ExistingFileReadOnly injects the refusal";
+    }
+    ASSERT_EQ(::chmod(at("sprite.spr").c_str(), 0444), 0);
+    PosixFileSystem posix;
+    EXPECT_EQ(writeFileSafely(posix, at("sprite.spr"), newContent).error, FileError::pathFileAccess);
+    EXPECT_EQ(readAll(dir_ / "sprite.spr"), oldContent);
+    EXPECT_EQ(permissionsOf(dir_ / "sprite.spr"), 0444U);
+    EXPECT_EQ(entries(), (std::set<std::string>{"sprite.spr"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReplacedFilePermissions, ::testing::Values(0640U, 0600U, 0755U, 0444U, 0604U));
@@ -201,6 +217,8 @@ std::vector<FailureCase> failureCases() {
          [](FaultFileSystem&, const fs::path& dir) { ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0); },
          FileError::pathFileAccess},
         {"NameTooLong", std::string(300, 'a'), nothing, FileError::badFileName},
+        {"ExistingFileReadOnly", "sprite.spr", [](FaultFileSystem& f, const fs::path&) { f.readOnlyFiles = true; },
+         FileError::pathFileAccess},
     };
     // Each injected fault, once on the existing file and once on a new name.
     const std::vector<FailureCase> faults = {
