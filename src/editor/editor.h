@@ -52,6 +52,7 @@ private:
     void bindKeys();
     [[noreturn]] void endProgram(devices::EndReason reason);
     bool onCloseRequested();
+    void offerCloseAsF10();
 
     // Instruction screen.
     void showInstructions();
@@ -93,8 +94,10 @@ private:
     devices::Machine& machine_;
     spritefile::FileSystem& files_;
     EditorState state_;
-    bool editorRunning_ = false;
+    bool editorRunning_ = false;  // the editor screen has been drawn
     bool ending_ = false;
+    // The window was closed and the quit question has not yet begun.
+    bool closeWanted_ = false;
     // The answer of the save and quit questions: one value that both dialogs
     // store into and test afterwards.
     std::string answer_;

@@ -3,7 +3,12 @@
 
 namespace morv::editor {
 
-void Editor::dispatchPoint() { machine_.keyTrap().dispatchPendingKeys(); }
+void Editor::dispatchPoint() {
+    if (closeWanted_) {
+        offerCloseAsF10();
+    }
+    machine_.keyTrap().dispatchPendingKeys();
+}
 
 devices::Screen& Editor::screen() {
     dispatchPoint();

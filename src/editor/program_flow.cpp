@@ -35,6 +35,9 @@ void Editor::startAndEdit() {
 
     askSpriteSize();
     drawEditorScreen();
+    // The editor screen exists: from now on closing the window asks the quit
+    // question, which runs once F10 is bound.
+    editorRunning_ = true;
     redrawGrid();
 
     dispatchPoint();
@@ -56,7 +59,6 @@ void Editor::startAndEdit() {
     // prompt takes every key as typed text and no handler can meet a capture
     // buffer or a mouse gateway that does not exist yet.
     bindKeys();
-    editorRunning_ = true;
     editorMainLoop();
 }
 
@@ -99,16 +101,25 @@ bool Editor::onCloseRequested() {
         endProgram(devices::EndReason::windowClosed);
     }
     // While the editor runs, closing the window asks the quit question, as
-    // F10 would. While trapping is off (a grid redraw) the request waits.
+    // F10 would. The request is kept until that question begins: a press
+    // made here could be dropped by a grid redraw turning the keys off
+    // right after this poll.
+    closeWanted_ = true;
+    return true;
+}
+
+void Editor::offerCloseAsF10() {
+    // Offered as an F10 press at a dispatch point, where it is collected at
+    // once; while trapping is off (a grid redraw) or F10's own handler runs,
+    // the request waits.
     devices::KeyTrap& trap = machine_.keyTrap();
-    if (trap.state(keynum::f10) == devices::KeyTrap::State::off) {
-        return false;
+    if (ending_ || trap.state(keynum::f10) != devices::KeyTrap::State::on || trap.pending(keynum::f10)) {
+        return;
     }
     platform::KeyEvent f10;
     f10.scanCode = f10ScanCode;
     f10.down = true;
     trap.recognise(f10);
-    return true;
 }
 
 void Editor::endProgram(devices::EndReason reason) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "devices/key_trap.h"
+#include "editor/program.h"
 #include "support/editor_fixture.h"
 #include "support/frame_probes.h"
 #include "support/temp_dir.h"
@@ -318,6 +319,72 @@ TEST_F(EndingsTest, ClosingTheEditorWindowAsksAsF10Would) {
             ASSERT_FALSE(outcome.scriptExhausted()) << c.answer;
             EXPECT_EQ(*outcome.ending, EndReason::quitConfirmed) << c.answer;
         }
+    }
+}
+
+// The headless host with one difference: once the script has passed the
+// checkpoint "arm", the window is closed during the next poll between steps,
+// as a window system delivers it whenever the program looks for events.
+class CloseAtAPollHost final : public platform::Host {
+public:
+    platform::HeadlessHost inner;
+
+    void present(const platform::FrameView& frame) override { inner.present(frame); }
+    void pollEvents(platform::EventSink& sink) override {
+        if (!closed_ && inner.hasCheckpoint("arm")) {
+            closed_ = true;
+            sink.onCloseRequested();
+        }
+    }
+    void waitEvents(platform::EventSink& sink, std::chrono::milliseconds limit) override {
+        inner.waitEvents(sink, limit);
+    }
+    void idle(platform::EventSink& sink) override { inner.idle(sink); }
+    std::int64_t nowMs() override { return inner.nowMs(); }
+    void beep() override { inner.beep(); }
+    platform::MouseDriver& mouseDriver() override { return inner.mouseDriver(); }
+
+private:
+    bool closed_ = false;
+};
+
+TEST_F(EndingsTest, ClosingTheWindowAsksEvenWhenTheKeysAreAboutToGoOff) {
+    // Each lead passes "arm" just before the keys are next turned off by a
+    // grid redraw, whose poll then brings the close: the request must outlast
+    // the keys going off and on again.
+    using Lead = std::function<void(platform::Script&)>;
+    struct Case {
+        const char* when;
+        Lead lead;
+        const char* readout;  // after the answer "n"
+    };
+    const Case cases[] = {
+        {"the editor screen just drawn",
+         [](platform::Script& s) {
+             s.press(keys::space).press(keys::backspace).type("10,10").checkpoint("arm").press(keys::enter);
+         },
+         "cursor: 1 , 1   "},
+        {"a cursor move", [](platform::Script& s) { openEditor(s, 10, 10).checkpoint("arm").press(keys::keypadRight); },
+         "cursor: 1 , 2   "},
+    };
+    for (const Case& c : cases) {
+        CloseAtAPollHost h;
+        c.lead(h.inner.script());
+        h.inner.script().checkpoint("asked").line("n").idle(1).checkpoint("editing");
+        spritefile::PosixFileSystem files;
+        std::optional<EndReason> ending;
+        try {
+            editor::runProgram(h, files);
+        } catch (const devices::EndSignal& end) {
+            ending = end.reason;
+        } catch (const platform::ScriptExhausted&) {
+        }
+        EXPECT_FALSE(ending.has_value()) << c.when;
+        ASSERT_TRUE(h.inner.hasCheckpoint("asked")) << c.when;
+        EXPECT_EQ(h.inner.checkpoint("asked").textRow(10), row80(from(10, "ARE YOU SURE YOU WANT TO QUIT (Y,N)")))
+            << c.when;
+        ASSERT_TRUE(h.inner.hasCheckpoint("editing")) << c.when;
+        EXPECT_EQ(h.inner.checkpoint("editing").textRow(2).substr(0, 16), c.readout) << c.when;
     }
 }
 
