@@ -57,8 +57,11 @@ std::int64_t Keyboard::waitTicks(std::int32_t seconds) {
 }
 
 // Ends on a key-down of any key, queued, trapped or a modifier alone; keys
-// that were queued before the wait began do not count.
+// that were queued before the wait began do not count. Presses the host holds
+// but has not handed over yet happened before the wait too: they are taken in
+// first, so that they count as queued and not as the end of the wait.
 void Keyboard::waitForKey(std::int32_t seconds) {
+    input_.pollInput();
     const std::uint64_t downsBefore = input_.keyDownCount();
     const std::int64_t ticks = waitTicks(seconds);
     if (ticks < 0) {

@@ -38,12 +38,13 @@ public:
     }
     // A key going down with the character a US keyboard gives it.
     ScriptedInput& press(platform::PcKey key, platform::KeyModifiers held = {}, std::int64_t afterMs = 0) {
-        platform::KeyEvent e;
-        e.scanCode = key.scanCode;
-        e.extended = key.extended;
-        e.modifiers = held;
-        e.character = platform::characterFor(key, held.shift, held.ctrl);
-        return event(e, afterMs);
+        return event(keyDown(key, held), afterMs);
+    }
+    // A key that went down before the program's next step: the host holds it
+    // until the program next lets it deliver, by a poll or by any wait.
+    ScriptedInput& pressedAlready(platform::PcKey key, platform::KeyModifiers held = {}) {
+        arrived_.push_back(keyDown(key, held));
+        return *this;
     }
     ScriptedInput& ctrl(char letter, std::int64_t afterMs = 0) {
         const auto key = platform::keyForCharacter(static_cast<char>(letter - 'A' + 'a'));
@@ -64,10 +65,11 @@ public:
         return *this;
     }
 
-    void pollInput() override {}
+    void pollInput() override { deliverAlreadyArrived(); }
 
     void waitForInput(std::chrono::milliseconds limit) override {
         waitLimits.push_back(limit);
+        if (deliverAlreadyArrived()) return;
         const bool unlimited = limit == platform::Host::kNoLimit;
         if (pending_.empty()) {
             if (unlimited) throw ScriptExhausted{};
@@ -86,6 +88,7 @@ public:
 
     void idle() override {
         ++idleCalls;
+        if (deliverAlreadyArrived()) return;
         if (!pending_.empty() && pending_.front().afterMs == 0) {
             deliverArrived();
             return;
@@ -96,7 +99,7 @@ public:
 
     std::int64_t nowMs() override { return now; }
     std::uint64_t keyDownCount() const override { return keyDowns_; }
-    bool exhausted() const { return pending_.empty(); }
+    bool exhausted() const { return pending_.empty() && arrived_.empty(); }
 
     std::int64_t now = 0;
     int idleCalls = 0;
@@ -108,18 +111,40 @@ private:
         platform::KeyEvent event;
     };
 
+    static platform::KeyEvent keyDown(platform::PcKey key, platform::KeyModifiers held) {
+        platform::KeyEvent e;
+        e.scanCode = key.scanCode;
+        e.extended = key.extended;
+        e.modifiers = held;
+        e.character = platform::characterFor(key, held.shift, held.ctrl);
+        return e;
+    }
+
+    void deliver(const platform::KeyEvent& e) {
+        if (e.down) ++keyDowns_;
+        keyboard_->enqueue(e);
+    }
+
     // The next event and every one that arrives at the same moment.
     void deliverArrived() {
         do {
             const platform::KeyEvent e = pending_.front().event;
             pending_.pop_front();
-            if (e.down) ++keyDowns_;
-            keyboard_->enqueue(e);
+            deliver(e);
         } while (!pending_.empty() && pending_.front().afterMs == 0);
+    }
+
+    // False when nothing was waiting to be delivered.
+    bool deliverAlreadyArrived() {
+        if (arrived_.empty()) return false;
+        for (const platform::KeyEvent& e : arrived_) deliver(e);
+        arrived_.clear();
+        return true;
     }
 
     Keyboard* keyboard_ = nullptr;
     std::deque<Arrival> pending_;
+    std::deque<platform::KeyEvent> arrived_;  // delivered by the next poll or wait
     std::uint64_t keyDowns_ = 0;
 };
 

@@ -90,6 +90,16 @@ TEST_F(KeyboardTest, KeysQueuedBeforeTheWaitDoNotEndIt) {
     EXPECT_EQ(keyboard.readKey(), "a");
 }
 
+// A key pressed before the wait was called is in the queue by the time the
+// wait begins, even when the host has not handed it over yet.
+TEST_F(KeyboardTest, KeysPressedBeforeTheWaitButNotYetDeliveredDoNotEndIt) {
+    input.pressedAlready(keys::enter).pressedAlready(keys::leftShift, {.shift = true});
+    keyboard.waitForKey(1);
+    EXPECT_NEAR(static_cast<double>(input.now), limitMs(18), 1.0);
+    EXPECT_EQ(keyboard.readKey(), "\r");
+    EXPECT_TRUE(keyboard.queueEmpty());
+}
+
 TEST_F(KeyboardTest, AKeyAfterTheLimitIsNotSeenByTheWait) {
     input.press(keys::space, {}, 2000);
     keyboard.waitForKey(1);
