@@ -130,6 +130,7 @@ void Editor::endProgram(devices::EndReason reason) {
     devices::KeyTrap& trap = machine_.keyTrap();
     trap.setDispatchBlocked(true);
     trap.disableAllKeys();
+    machine_.presentIfChanged();  // the last words, "Mouse not found" among them, are shown
     machine_.screen().restoreStartupMode();
     machine_.presentIfChanged();
     throw devices::EndSignal{reason};

@@ -2,8 +2,12 @@
 // through the whole program on the headless host.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "devices/error.h"
+#include "editor/program.h"
 #include "support/editor_fixture.h"
 #include "support/frame_probes.h"
 
@@ -180,12 +184,41 @@ TEST_F(StartupTest, KeypadDigitsAreTypedIntoTheSizePrompt) {
     EXPECT_EQ(s.pixel(49, 58), 0);
 }
 
+// The headless host without a mouse, keeping the text row 3 of every
+// frame presented: the program ends right after it prints there.
+class NoMouseHost final : public platform::Host {
+public:
+    platform::HeadlessHost inner{/*mousePresent=*/false};
+    std::vector<std::string> rowThree;
+
+    void present(const platform::FrameView& frame) override {
+        inner.present(frame);
+        rowThree.push_back(inner.current().textRow(3));
+    }
+    void pollEvents(platform::EventSink& sink) override { inner.pollEvents(sink); }
+    void waitEvents(platform::EventSink& sink, std::chrono::milliseconds limit) override {
+        inner.waitEvents(sink, limit);
+    }
+    void idle(platform::EventSink& sink) override { inner.idle(sink); }
+    std::int64_t nowMs() override { return inner.nowMs(); }
+    void beep() override { inner.beep(); }
+    platform::MouseDriver& mouseDriver() override { return inner.mouseDriver(); }
+};
+
 TEST_F(StartupTest, MouseNotFoundEndsTheProgram) {
-    platform::HeadlessHost noMouse(/*mousePresent=*/false);
-    openEditor(noMouse.script(), 10, 10);
-    const RunOutcome outcome = runEditor(noMouse);
-    ASSERT_FALSE(outcome.scriptExhausted());
-    EXPECT_EQ(*outcome.ending, devices::EndReason::noMouse);
+    NoMouseHost noMouse;
+    openEditor(noMouse.inner.script(), 10, 10);
+    std::optional<devices::EndReason> ending;
+    try {
+        editor::runProgram(noMouse);
+    } catch (const devices::EndSignal& end) {
+        ending = end.reason;
+    }
+    EXPECT_EQ(ending, devices::EndReason::noMouse);
+    // Below the readout, at column 1, in the last picture before the end
+    // (the rest of the row is the editor screen's drawing).
+    ASSERT_GE(noMouse.rowThree.size(), 2u);
+    EXPECT_EQ(noMouse.rowThree[noMouse.rowThree.size() - 2].substr(0, 15), "Mouse not found");
 }
 
 }  // namespace
