@@ -146,6 +146,8 @@ void SdlHost::Window::deliverKey(const SDL_KeyboardEvent& key, EventSink& sink) 
     std::string_view rest = text;
     if (event.modifiers.ctrl) {
         rest = {};  // with Ctrl a key types a control character or nothing
+    } else if (event.character != 0 && !rest.empty() && static_cast<std::uint8_t>(rest.front()) == event.character) {
+        rest.remove_prefix(1);  // a layout that does send the key's own character
     } else if (event.character == 0 && !rest.empty() && typesText(PcKey{event.scanCode, event.extended})) {
         event.character = static_cast<std::uint8_t>(rest.front());
         rest.remove_prefix(1);

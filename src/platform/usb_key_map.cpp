@@ -175,4 +175,24 @@ std::uint8_t characterWithoutText(PcKey key, char32_t layoutSymbol, bool ctrlHel
     }
 }
 
+std::uint8_t keypadDigitWithShift(PcKey key) {
+    if (key.extended) {
+        return 0;  // the separate cursor block has no digits
+    }
+    switch (key.scanCode) {
+    case scan::home: return '7';
+    case scan::up: return '8';
+    case scan::pageUp: return '9';
+    case scan::left: return '4';
+    case scan::keypad5: return '5';
+    case scan::right: return '6';
+    case scan::end: return '1';
+    case scan::down: return '2';
+    case scan::pageDown: return '3';
+    case scan::insert: return '0';
+    case scan::del: return '.';
+    default: return 0;
+    }
+}
+
 }  // namespace morv::platform

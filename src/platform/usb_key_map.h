@@ -28,4 +28,9 @@ bool typesText(PcKey key);
 // layout, unshifted (so Ctrl+A follows the layout's A).
 std::uint8_t characterWithoutText(PcKey key, char32_t layoutSymbol, bool ctrlHeld);
 
+// The digit or period a keypad key types when Shift is held with Num Lock
+// off, as on a PC, where Shift turns the keypad's cursor keys back into
+// digits; 0 for every other key. X layouts send no text for it.
+std::uint8_t keypadDigitWithShift(PcKey key);
+
 }  // namespace morv::platform

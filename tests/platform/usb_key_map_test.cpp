@@ -142,5 +142,21 @@ TEST(UsbKeyMap, CharactersWithoutText) {
     }
 }
 
+TEST(UsbKeyMap, ShiftTurnsTheKeypadBackIntoDigits) {
+    const std::pair<PcKey, std::uint8_t> cases[] = {
+        {PcKey{0x47, false}, '7'}, {PcKey{0x48, false}, '8'}, {PcKey{0x49, false}, '9'},
+        {PcKey{0x4B, false}, '4'}, {PcKey{0x4C, false}, '5'}, {PcKey{0x4D, false}, '6'},
+        {PcKey{0x4F, false}, '1'}, {PcKey{0x50, false}, '2'}, {PcKey{0x51, false}, '3'},
+        {PcKey{0x52, false}, '0'}, {PcKey{0x53, false}, '.'},
+        {PcKey{0x48, true}, 0},  // the separate cursor-up key
+        {PcKey{0x4A, false}, 0},  // keypad minus and plus type their signs anyway
+        {PcKey{0x4E, false}, 0},
+        {keys::enter, 0},
+    };
+    for (const auto& [key, expected] : cases) {
+        EXPECT_EQ(keypadDigitWithShift(key), expected) << "scan " << int{key.scanCode} << " extended " << key.extended;
+    }
+}
+
 }  // namespace
 }  // namespace morv::platform
