@@ -76,6 +76,23 @@ void gridLines(benchmark::State& state) {
 }
 BENCHMARK(gridLines)->Name("redrawGrid lines 90x49");
 
+// One line of each kind across the page: the grid's own two kinds, and the
+// general case that steps in both directions.
+void drawLineAcross(benchmark::State& state, int x1, int y1, int x2, int y2) {
+    ModeNine m;
+    for (auto _ : state) {
+        m.screen.drawLine(x1, y1, x2, y2, 14);
+        benchmark::DoNotOptimize(m.screen.frame().pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+void lineHorizontal(benchmark::State& state) { drawLineAcross(state, 0, 175, 639, 175); }
+void lineVertical(benchmark::State& state) { drawLineAcross(state, 320, 0, 320, 349); }
+void lineDiagonal(benchmark::State& state) { drawLineAcross(state, 0, 0, 639, 349); }
+BENCHMARK(lineHorizontal)->Name("drawLine 640 across");
+BENCHMARK(lineVertical)->Name("drawLine 350 down");
+BENCHMARK(lineDiagonal)->Name("drawLine corner to corner");
+
 void printLine(benchmark::State& state) {
     ModeNine m;
     const std::string line(80, 'W');
