@@ -2,8 +2,9 @@
 """The built editor in a real window, from the first screen to the exit.
 
 An X server of its own (Xvfb), the keyboard and the mouse through xdotool,
-screenshots of the window read back pixel by pixel, and the saved sprite file
-compared byte for byte with the file computed here from what was painted.
+a window manager's close request sent through libX11, screenshots of the
+window read back pixel by pixel, and the saved sprite file compared byte for
+byte with the file computed here from what was painted.
 
     window_test.py PATH/TO/morvantilux
 
@@ -14,6 +15,8 @@ On a failure the last screenshot and the program's output stay in the
 working folder, whose path is printed.
 """
 
+import ctypes
+import ctypes.util
 import os
 import shutil
 import subprocess
@@ -391,6 +394,49 @@ class Session:
     def button(self, down):
         self.tool('xdotool', 'mousedown' if down else 'mouseup', '1')
 
+    def close_window(self):
+        """Asks the window to close, as a window manager's close button does."""
+        send_delete_window(self.display, int(self.window))
+
+
+# ---- a window manager's close request, through libX11 ---------------------------
+
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong), ('send_event', ctypes.c_int),
+                ('display', ctypes.c_void_p), ('window', ctypes.c_ulong), ('message_type', ctypes.c_ulong),
+                ('format', ctypes.c_int), ('data', ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [('xclient', XClientMessageEvent), ('pad', ctypes.c_long * 24)]
+
+
+def send_delete_window(display_name, window):
+    """WM_DELETE_WINDOW, the message xdotool has no command for."""
+    x11 = ctypes.CDLL(ctypes.util.find_library('X11') or 'libX11.so.6')
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(XEvent)]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(display_name.encode())
+    if not display:
+        raise Failure('cannot open the display %s to close the window' % display_name)
+    try:
+        event = XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = window
+        event.xclient.message_type = x11.XInternAtom(display, b'WM_PROTOCOLS', 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = x11.XInternAtom(display, b'WM_DELETE_WINDOW', 0)
+        if x11.XSendEvent(display, window, 0, 0, ctypes.byref(event)) == 0:
+            raise Failure('the close request could not be sent')
+        x11.XFlush(display)
+    finally:
+        x11.XCloseDisplay(display)
+
 
 def stop(proc):
     if proc is None or proc.poll() is not None:
@@ -637,6 +683,13 @@ def run(session):
     if saved != want:
         raise Failure('the saved file differs:\n  saved    %s\n  expected %s' % (saved.hex(' '), want.hex(' ')))
     print('saved %d bytes, as computed' % len(saved))
+
+    # Closing the window asks the quit question, as F10 does; "n" keeps editing.
+    s.close_window()
+    s.wait_for('quit question after closing the window', check_page_one(mode9, m, 10))
+    s.type('n')
+    s.key('Return')
+    s.wait_for('editor after "n" to the close', check_editor(mode9, m))
 
     # F10: "n" goes back to the editor unchanged, "y" says good bye and ends.
     s.key('F10')
