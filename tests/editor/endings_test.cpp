@@ -14,6 +14,7 @@
 #include "support/editor_fixture.h"
 #include "support/frame_probes.h"
 #include "support/temp_dir.h"
+#include "support/wrapped_host.h"
 
 namespace morv::testing {
 namespace {
@@ -325,24 +326,14 @@ TEST_F(EndingsTest, ClosingTheEditorWindowAsksAsF10Would) {
 // The headless host with one difference: once the script has passed the
 // checkpoint "arm", the window is closed during the next poll between steps,
 // as a window system delivers it whenever the program looks for events.
-class CloseAtAPollHost final : public platform::Host {
+class CloseAtAPollHost final : public WrappedHeadlessHost {
 public:
-    platform::HeadlessHost inner;
-
-    void present(const platform::FrameView& frame) override { inner.present(frame); }
     void pollEvents(platform::EventSink& sink) override {
         if (!closed_ && inner.hasCheckpoint("arm")) {
             closed_ = true;
             sink.onCloseRequested();
         }
     }
-    void waitEvents(platform::EventSink& sink, std::chrono::milliseconds limit) override {
-        inner.waitEvents(sink, limit);
-    }
-    void idle(platform::EventSink& sink) override { inner.idle(sink); }
-    std::int64_t nowMs() override { return inner.nowMs(); }
-    void beep() override { inner.beep(); }
-    platform::MouseDriver& mouseDriver() override { return inner.mouseDriver(); }
 
 private:
     bool closed_ = false;

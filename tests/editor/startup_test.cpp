@@ -10,6 +10,7 @@
 #include "editor/program.h"
 #include "support/editor_fixture.h"
 #include "support/frame_probes.h"
+#include "support/wrapped_host.h"
 
 namespace morv::testing {
 namespace {
@@ -186,23 +187,16 @@ TEST_F(StartupTest, KeypadDigitsAreTypedIntoTheSizePrompt) {
 
 // The headless host without a mouse, keeping the text row 3 of every
 // frame presented: the program ends right after it prints there.
-class NoMouseHost final : public platform::Host {
+class NoMouseHost final : public WrappedHeadlessHost {
 public:
-    platform::HeadlessHost inner{/*mousePresent=*/false};
+    NoMouseHost() : WrappedHeadlessHost(/*mousePresent=*/false) {}
+
     std::vector<std::string> rowThree;
 
     void present(const platform::FrameView& frame) override {
         inner.present(frame);
         rowThree.push_back(inner.current().textRow(3));
     }
-    void pollEvents(platform::EventSink& sink) override { inner.pollEvents(sink); }
-    void waitEvents(platform::EventSink& sink, std::chrono::milliseconds limit) override {
-        inner.waitEvents(sink, limit);
-    }
-    void idle(platform::EventSink& sink) override { inner.idle(sink); }
-    std::int64_t nowMs() override { return inner.nowMs(); }
-    void beep() override { inner.beep(); }
-    platform::MouseDriver& mouseDriver() override { return inner.mouseDriver(); }
 };
 
 TEST_F(StartupTest, MouseNotFoundEndsTheProgram) {
