@@ -24,6 +24,13 @@ Bytes manyColours(int count) {
     return rgbaPng(count, 1, pixels);
 }
 
+// 17 palette entries, too many to be mapped, and an odd colour in use.
+Bytes largePalettePng() {
+    std::vector<Rgba8> palette(defaultColours);
+    palette.push_back({0x12, 0x34, 0x56, 255});
+    return palettePng(2, 1, {1, 16}, palette);
+}
+
 struct BadCase {
     std::string label;
     std::map<std::string, Bytes> files;  // put into the directory first
@@ -107,6 +114,8 @@ std::vector<BadCase> badCases() {
          "17 colours"},
         {"OddColour", {{"in.png", manyColours(16)}}, {"frompng", "@in.png", "@out.spr"}, ExitCode::badInput,
          "#123456"},
+        {"LargePaletteOddColour", {{"in.png", largePalettePng()}}, {"frompng", "@in.png", "@out.spr"},
+         ExitCode::badInput, "#123456, not one of the 16 default colours (only an indexed PNG of at most 16 entries"},
         {"Transparent", {{"in.png", rgbaPng(2, 1, {{0, 0, 0, 255}, {0, 0, 0, 0}})}}, {"frompng", "@in.png", "@out.spr"},
          ExitCode::badInput, "(1, 0) is transparent"},
         {"TransparentPaletteEntry",

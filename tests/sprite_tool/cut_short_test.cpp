@@ -17,6 +17,7 @@ struct CutCase {
     int w, h;
     int presentRows;  // rows with all four plane strips in the file
     std::string recordLine;
+    std::string sourceNote;  // in the comment above the source text
 };
 
 class CutShort : public ToolTest, public ::testing::WithParamInterface<CutCase> {};
@@ -63,17 +64,22 @@ TEST_P(CutShort, TosourceKeepsTheBytesAsTheyAre) {
     const ToolRun r = run({"tosource", at("old.spr")});
     ASSERT_EQ(r.code, ExitCode::success) << r.err;
     EXPECT_NE(r.out.find("[" + std::to_string(c.w * c.h) + "] = {"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("cut short"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(c.sourceNote), std::string::npos) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     OlderEditors, CutShort,
     ::testing::Values(
-        CutCase{4, 49, 48, "200 bytes, cut short: the last 4 bytes are missing, and with them the bottom 1 row of 49"},
-        CutCase{3, 10, 6, "44 bytes, cut short: the last 14 bytes are missing, and with them the bottom 4 rows of 10"},
-        CutCase{5, 2, 1, "12 bytes, cut short: the last 2 bytes are missing, and with them the bottom 1 row of 2"},
-        CutCase{6, 1, 0, "8 bytes, cut short: the last 2 bytes are missing, and with them the bottom 1 row of 1"},
-        CutCase{9, 3, 2, "28 bytes, cut short: the last 1 byte is missing, and with them the bottom 1 row of 3"}),
+        CutCase{4, 49, 48, "200 bytes, cut short: the last 4 bytes are missing, and with them the bottom 1 row of 49",
+                "(cut short: 4 of the record's 200 bytes are missing, the bottom 1 row with them)"},
+        CutCase{3, 10, 6, "44 bytes, cut short: the last 14 bytes are missing, and with them the bottom 4 rows of 10",
+                "(cut short: 14 of the record's 44 bytes are missing, the bottom 4 rows with them)"},
+        CutCase{5, 2, 1, "12 bytes, cut short: the last 2 bytes are missing, and with them the bottom 1 row of 2",
+                "(cut short: 2 of the record's 12 bytes are missing, the bottom 1 row with them)"},
+        CutCase{6, 1, 0, "8 bytes, cut short: the last 2 bytes are missing, and with them the bottom 1 row of 1",
+                "(cut short: 2 of the record's 8 bytes are missing, the bottom 1 row with them)"},
+        CutCase{9, 3, 2, "28 bytes, cut short: the last 1 byte is missing, and with it the bottom 1 row of 3",
+                "(cut short: 1 of the record's 28 bytes is missing, the bottom 1 row with it)"}),
     [](const auto& p) { return std::to_string(p.param.w) + "x" + std::to_string(p.param.h); });
 
 TEST_F(ToolTest, InfoOfAWholeFile) {

@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -47,6 +48,38 @@ inline std::vector<std::uint8_t> palettePng(int width, int height, const std::ve
     png_image_write_to_memory(&image, bytes.data(), &size, 0, indices.data(), 0, palette.data());
     bytes.resize(size);
     return bytes;
+}
+
+// The PNG without its chunks of the given type (each chunk is length, type,
+// data, CRC, so cutting whole chunks leaves a valid file).
+inline std::vector<std::uint8_t> withoutChunk(const std::vector<std::uint8_t>& png, const char* type) {
+    std::vector<std::uint8_t> out(png.begin(), png.begin() + 8);
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::size_t length = (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) |
+                                   (std::size_t{png[at + 2]} << 8) | png[at + 3];
+        const std::size_t end = at + 12 + length;
+        if (std::memcmp(&png[at + 4], type, 4) != 0) {
+            out.insert(out.end(), png.begin() + static_cast<std::ptrdiff_t>(at),
+                       png.begin() + static_cast<std::ptrdiff_t>(end));
+        }
+        at = end;
+    }
+    return out;
+}
+
+// A PNG of 16 bits a sample (format is PNG_FORMAT_LINEAR_Y, _RGB or
+// _RGB_ALPHA) holding exactly `samples` and no gamma information, as scripts
+// and some drawing programs write them: libpng's writer labels such output
+// linear, and the labels are cut out again.
+inline std::vector<std::uint8_t> sixteenBitPng(int width, int height, png_uint_32 format,
+                                               const std::vector<png_uint_16>& samples) {
+    png_image image = blankImage(width, height, format);
+    png_alloc_size_t size = 0;
+    png_image_write_get_memory_size(image, size, 0, samples.data(), 0, nullptr);
+    std::vector<std::uint8_t> bytes(size);
+    png_image_write_to_memory(&image, bytes.data(), &size, 0, samples.data(), 0, nullptr);
+    bytes.resize(size);
+    return withoutChunk(withoutChunk(bytes, "gAMA"), "cHRM");
 }
 
 struct ReadPng {

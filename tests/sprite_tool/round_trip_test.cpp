@@ -60,6 +60,86 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RoundTrip,
                                            Size{10, 10}, Size{15, 2}, Size{16, 16}, Size{33, 17}, Size{90, 49}),
                          [](const auto& p) { return std::to_string(p.param.w) + "x" + std::to_string(p.param.h); });
 
+// Pictures of other pixel formats in the default colours.
+struct PngKind {
+    std::string label;
+    int (*pixel)(int i, int j);  // the attribute drawn at (i, j)
+    std::vector<std::uint8_t> (*make)(int w, int h, int (*pixel)(int, int));
+};
+
+int greyPixel(int i, int j) {
+    static constexpr int greys[] = {0, 8, 7, 15};
+    return greys[(i + 2 * j) % 4];
+}
+
+// Each 8-bit component c as the 16-bit sample c * 257, the usual widening.
+std::vector<png_uint_16> wideSamples(int w, int h, int (*pixel)(int, int), bool grey, bool alpha) {
+    std::vector<png_uint_16> samples;
+    for (int j = 0; j < h; ++j) {
+        for (int i = 0; i < w; ++i) {
+            const Rgba8 c = defaultColours[static_cast<std::size_t>(pixel(i, j))];
+            if (grey) {
+                samples.push_back(static_cast<png_uint_16>(c.r * 257));
+            } else {
+                samples.insert(samples.end(), {static_cast<png_uint_16>(c.r * 257), static_cast<png_uint_16>(c.g * 257),
+                                               static_cast<png_uint_16>(c.b * 257)});
+            }
+            if (alpha) {
+                samples.push_back(0xFFFF);
+            }
+        }
+    }
+    return samples;
+}
+
+std::vector<std::uint8_t> greyPng(int w, int h, int (*pixel)(int, int)) {
+    std::vector<std::uint8_t> levels;
+    for (int j = 0; j < h; ++j) {
+        for (int i = 0; i < w; ++i) {
+            levels.push_back(defaultColours[static_cast<std::size_t>(pixel(i, j))].r);
+        }
+    }
+    png_image image = blankImage(w, h, PNG_FORMAT_GRAY);
+    png_alloc_size_t size = 0;
+    png_image_write_get_memory_size(image, size, 0, levels.data(), 0, nullptr);
+    std::vector<std::uint8_t> bytes(size);
+    png_image_write_to_memory(&image, bytes.data(), &size, 0, levels.data(), 0, nullptr);
+    bytes.resize(size);
+    return bytes;
+}
+
+class PngKinds : public ToolTest, public ::testing::WithParamInterface<PngKind> {};
+
+TEST_P(PngKinds, FrompngReadsTheSamplesAsTheyAre) {
+    const PngKind& kind = GetParam();
+    const int w = 11;
+    const int h = 5;
+    put("in.png", kind.make(w, h, kind.pixel));
+    const ToolRun r = run({"frompng", at("in.png"), at("a.spr")});
+    ASSERT_EQ(r.code, ExitCode::success) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(get("a.spr"), spritefile::encodeSpriteFile(spritefile::savedData(w, h, kind.pixel)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, PngKinds,
+    ::testing::Values(PngKind{"Grey8", greyPixel, greyPng},
+                      PngKind{"Grey16WithoutGamma", greyPixel,
+                              [](int w, int h, int (*pixel)(int, int)) {
+                                  return sixteenBitPng(w, h, PNG_FORMAT_LINEAR_Y, wideSamples(w, h, pixel, true, false));
+                              }},
+                      PngKind{"Rgb16WithoutGamma", patternPixel,
+                              [](int w, int h, int (*pixel)(int, int)) {
+                                  return sixteenBitPng(w, h, PNG_FORMAT_LINEAR_RGB,
+                                                       wideSamples(w, h, pixel, false, false));
+                              }},
+                      PngKind{"Rgba16WithoutGamma", patternPixel,
+                              [](int w, int h, int (*pixel)(int, int)) {
+                                  return sixteenBitPng(w, h, PNG_FORMAT_LINEAR_RGB_ALPHA,
+                                                       wideSamples(w, h, pixel, false, true));
+                              }}),
+    [](const auto& p) { return p.param.label; });
+
 class Scale : public ToolTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(Scale, DrawsEachPixelAsASquareBlock) {

@@ -73,6 +73,10 @@ DecodedPng decodePng(std::span<const std::uint8_t> bytes, int maxWidth, int maxH
         result.message = image->message;
         return result;
     }
+    // Without gamma information libpng takes 16-bit samples as linear light
+    // and re-encodes them, so 0xAAAA would come out as 0xD4 rather than 0xAA.
+    // The samples are what the drawing program wrote, like those of 8 bits.
+    image->flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     result.width = static_cast<int>(image->width);
     result.height = static_cast<int>(image->height);
     if (image->width > static_cast<png_uint_32>(maxWidth) || image->height > static_cast<png_uint_32>(maxHeight)) {

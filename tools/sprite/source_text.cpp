@@ -53,9 +53,11 @@ std::string describeData(const spritefile::SpriteFileInfo& info) {
         }
         text += ")";
     } else {
+        const int missingRows = info.height - info.presentRows;
         text += " (cut short: " + std::to_string(info.missingBytes) + " of the record's " +
-                std::to_string(info.recordSize) + " bytes are missing, the bottom " +
-                std::to_string(info.height - info.presentRows) + " rows with them)";
+                std::to_string(info.recordSize) + (info.missingBytes == 1 ? " bytes is" : " bytes are") +
+                " missing, the bottom " + std::to_string(missingRows) + (missingRows == 1 ? " row" : " rows") +
+                (info.missingBytes == 1 ? " with it)" : " with them)");
     }
     return text;
 }

@@ -110,7 +110,8 @@ PictureAttributes pictureAttributes(const DecodedPng& png) {
         const auto attribute = exactDefaultAttribute(rgb(c));
         if (!attribute) {
             result.error = "pixel " + at(k, png.width) + " has colour " + hexColour(rgb(c)) +
-                           ", not one of the 16 default colours (use an indexed PNG to map colours to the nearest)";
+                           ", not one of the 16 default colours (only an indexed PNG of at most 16 entries"
+                           " is mapped to the nearest)";
             return result;
         }
         sprite.attributes[k] = static_cast<std::uint8_t>(*attribute);

@@ -159,7 +159,8 @@ ExitCode Command::info(const Words& w) {
     } else {
         const int missingRows = i.height - i.presentRows;
         out_ << "  record       " << i.recordSize << " bytes, cut short: the last "
-             << plural(i.missingBytes, "byte is", "bytes are") << " missing, and with them the bottom "
+             << plural(i.missingBytes, "byte is", "bytes are") << " missing, and with "
+             << (i.missingBytes == 1 ? "it" : "them") << " the bottom "
              << plural(static_cast<std::size_t>(missingRows), "row", "rows") << " of " << i.height << '\n';
         out_ << "  padding      none\n";
     }
