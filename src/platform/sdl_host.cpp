@@ -175,7 +175,11 @@ void SdlHost::Window::showIfDue() {
         return;  // a wait comes back in time to show it
     }
     draw();
-    pacer_.shown(now);
+    // The black window before the program's first picture (drawn again when
+    // the window system shows it) must not hold that picture back.
+    if (!pixels_.empty()) {
+        pacer_.shown(now);
+    }
 }
 
 int SdlHost::Window::boundedWaitMs(int wantedMs) {
