@@ -103,11 +103,13 @@ open_editor() {
     local window
     window=$(xdotool search --onlyvisible --name '^MORVANTILUX$' | tail -n 1)
     xdotool windowfocus "$window"
+    # The pointer parked beyond the grid's far corner first: the driver holds
+    # it within the grid, and at the first cell it would hide the outline.
+    xdotool mousemove --window "$window" 5000 5000
     xdotool key 9  # leaves the instruction screen and starts the answer
     xdotool type --delay 20 '0,49'
     xdotool key Return
     "$probe" until 9 150 50 ff5555  # the cursor outline on cell (0, 0)
-    xdotool mousemove --window "$window" 5000 5000
     sleep 1
 }
 
