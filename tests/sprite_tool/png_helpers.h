@@ -26,15 +26,20 @@ inline png_image blankImage(int width, int height, png_uint_32 format) {
     return image;
 }
 
-// A true-colour RGBA PNG.
-inline std::vector<std::uint8_t> rgbaPng(int width, int height, const std::vector<Rgba8>& pixels) {
-    png_image image = blankImage(width, height, PNG_FORMAT_RGBA);
+// The PNG file libpng writes for `image` with the given samples (and colour
+// map, for the colour-mapped formats).
+inline std::vector<std::uint8_t> writtenPng(png_image image, const void* samples, const void* colourMap = nullptr) {
     png_alloc_size_t size = 0;
-    png_image_write_get_memory_size(image, size, 0, pixels.data(), 0, nullptr);
+    png_image_write_get_memory_size(image, size, 0, samples, 0, colourMap);
     std::vector<std::uint8_t> bytes(size);
-    png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr);
+    png_image_write_to_memory(&image, bytes.data(), &size, 0, samples, 0, colourMap);
     bytes.resize(size);
     return bytes;
+}
+
+// A true-colour RGBA PNG.
+inline std::vector<std::uint8_t> rgbaPng(int width, int height, const std::vector<Rgba8>& pixels) {
+    return writtenPng(blankImage(width, height, PNG_FORMAT_RGBA), pixels.data());
 }
 
 // A palette PNG of the given entries (RGBA each).
@@ -42,12 +47,7 @@ inline std::vector<std::uint8_t> palettePng(int width, int height, const std::ve
                                             const std::vector<Rgba8>& palette) {
     png_image image = blankImage(width, height, PNG_FORMAT_RGBA_COLORMAP);
     image.colormap_entries = static_cast<png_uint_32>(palette.size());
-    png_alloc_size_t size = 0;
-    png_image_write_get_memory_size(image, size, 0, indices.data(), 0, palette.data());
-    std::vector<std::uint8_t> bytes(size);
-    png_image_write_to_memory(&image, bytes.data(), &size, 0, indices.data(), 0, palette.data());
-    bytes.resize(size);
-    return bytes;
+    return writtenPng(image, indices.data(), palette.data());
 }
 
 // The PNG without its chunks of the given type (each chunk is length, type,
@@ -73,12 +73,7 @@ inline std::vector<std::uint8_t> withoutChunk(const std::vector<std::uint8_t>& p
 // linear, and the labels are cut out again.
 inline std::vector<std::uint8_t> sixteenBitPng(int width, int height, png_uint_32 format,
                                                const std::vector<png_uint_16>& samples) {
-    png_image image = blankImage(width, height, format);
-    png_alloc_size_t size = 0;
-    png_image_write_get_memory_size(image, size, 0, samples.data(), 0, nullptr);
-    std::vector<std::uint8_t> bytes(size);
-    png_image_write_to_memory(&image, bytes.data(), &size, 0, samples.data(), 0, nullptr);
-    bytes.resize(size);
+    const std::vector<std::uint8_t> bytes = writtenPng(blankImage(width, height, format), samples.data());
     return withoutChunk(withoutChunk(bytes, "gAMA"), "cHRM");
 }
 

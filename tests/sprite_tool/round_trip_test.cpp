@@ -99,13 +99,7 @@ std::vector<std::uint8_t> greyPng(int w, int h, int (*pixel)(int, int)) {
             levels.push_back(defaultColours[static_cast<std::size_t>(pixel(i, j))].r);
         }
     }
-    png_image image = blankImage(w, h, PNG_FORMAT_GRAY);
-    png_alloc_size_t size = 0;
-    png_image_write_get_memory_size(image, size, 0, levels.data(), 0, nullptr);
-    std::vector<std::uint8_t> bytes(size);
-    png_image_write_to_memory(&image, bytes.data(), &size, 0, levels.data(), 0, nullptr);
-    bytes.resize(size);
-    return bytes;
+    return writtenPng(blankImage(w, h, PNG_FORMAT_GRAY), levels.data());
 }
 
 class PngKinds : public ToolTest, public ::testing::WithParamInterface<PngKind> {};
