@@ -5,19 +5,6 @@
 
 namespace morv::platform {
 
-SdlBell::SdlBell() {
-    // ALSA complains on standard error about a missing sound card.
-    const MutedStandardError quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return;
-    }
-    subsystem_ = true;
-    // Initialising the subsystem can succeed on a machine with no sound
-    // hardware; opening the device is what fails there. One try tells.
-    available_ = open();
-    close();
-}
-
 SdlBell::~SdlBell() {
     close();
     if (subsystem_) {
@@ -26,13 +13,22 @@ SdlBell::~SdlBell() {
 }
 
 bool SdlBell::open() {
+    // ALSA complains on standard error about a missing sound card.
+    const MutedStandardError quiet;
+    if (!subsystem_) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            return false;
+        }
+        subsystem_ = true;
+    }
+    // Initialising the subsystem can succeed on a machine with no sound
+    // hardware; opening the device is what fails there.
     SDL_AudioSpec wanted{};
     wanted.freq = 48000;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 1;
     wanted.samples = 512;  // short buffers: the bell sounds when it is rung
     SDL_AudioSpec got{};
-    const MutedStandardError quiet;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) {
         return false;
@@ -53,7 +49,11 @@ void SdlBell::close() {
 }
 
 void SdlBell::ring(std::int64_t nowUs) {
-    if (!available_ || (device_ == 0 && !open()) || samples_.empty()) {
+    if (silent_) {
+        return;
+    }
+    if (device_ == 0 && !open()) {
+        silent_ = true;
         return;
     }
     lastRingUs_ = nowUs;

@@ -4,6 +4,8 @@
 // An open audio device wakes its thread for every buffer even when it plays
 // nothing, about a hundred times a second; so the device is open only while
 // the bell sounds and for a moment after, and is opened again by the next ring.
+// Nothing of the audio system is started before the first ring, so a program
+// that never rings pays nothing for it at start-up.
 #pragma once
 
 #include <SDL.h>
@@ -15,7 +17,7 @@ namespace morv::platform {
 
 class SdlBell {
 public:
-    SdlBell();  // never fails; without a device the bell stays silent
+    SdlBell() = default;  // nothing is opened before the first ring
     ~SdlBell();
     SdlBell(const SdlBell&) = delete;
     SdlBell& operator=(const SdlBell&) = delete;
@@ -24,7 +26,6 @@ public:
     // Closes the device once the last ring has sounded and `kKeepOpenUs` passed.
     void idle(std::int64_t nowUs);
 
-    bool audible() const { return available_; }
     bool deviceOpen() const { return device_ != 0; }
 
     // Long enough that a burst of rings reuses the device.
@@ -34,8 +35,10 @@ private:
     bool open();
     void close();
 
+    // Set once a ring has found no audio subsystem or no device: a machine
+    // without sound is not asked again.
+    bool silent_ = false;
     bool subsystem_ = false;
-    bool available_ = false;  // a device could be opened at start
     SDL_AudioDeviceID device_ = 0;
     std::vector<std::int16_t> samples_;  // one ring, in the device's own format
     Uint32 maxQueuedBytes_ = 0;

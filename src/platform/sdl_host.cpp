@@ -130,7 +130,6 @@ SdlHost::Window::Window(MouseDriver& driver) : mouse(driver), lastInputUs_(sdl::
     SDL_ShowCursor(SDL_DISABLE);  // the mouse driver draws its own pointer
     SDL_StartTextInput();
     draw();
-    bell.emplace();
 }
 
 void SdlHost::Window::updateRefreshRate() {
@@ -259,9 +258,7 @@ void SdlHost::waitEvents(EventSink& sink, std::chrono::milliseconds limit) {
 
 void SdlHost::idle(EventSink& sink) {
     window_->showIfDue();
-    if (window_->bell) {
-        window_->bell->idle(sdl::steadyUs());
-    }
+    window_->bell.idle(sdl::steadyUs());
     window_->waitAndDeliver(sink, window_->boundedWaitMs(idleWaitMs(window_->quietUs())));
     window_->showIfDue();
 }
@@ -269,9 +266,7 @@ void SdlHost::idle(EventSink& sink) {
 std::int64_t SdlHost::nowMs() { return static_cast<std::int64_t>(SDL_GetTicks64()); }
 
 void SdlHost::beep() {
-    if (window_->bell) {
-        window_->bell->ring(sdl::steadyUs());
-    }
+    window_->bell.ring(sdl::steadyUs());
 }
 
 }  // namespace morv::platform

@@ -100,7 +100,7 @@ struct SdlHost::Window {
     sdl::TexturePtr texture;
     int textureWidth = 0;
     int textureHeight = 0;
-    std::optional<SdlBell> bell;  // opened once the window shows
+    SdlBell bell;
 
 private:
     sdl::PointerLook pointerLook() const;
