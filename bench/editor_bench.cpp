@@ -3,7 +3,7 @@
 // mouse paint.
 #include <benchmark/benchmark.h>
 
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "support/editor_run.h"
 
 namespace {

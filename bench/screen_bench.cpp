@@ -12,7 +12,6 @@
 
 #include "devices/screen.h"
 #include "platform/host.h"
-#include "platform/mouse_driver.h"
 #include "support/quiet_host.h"
 
 namespace {
@@ -140,7 +139,7 @@ void buildFrame(benchmark::State& state) {
     m.screen.fillBox(0, 28, 640, 30, 7);
     std::vector<std::uint32_t> argb(640 * 350);
     for (auto _ : state) {
-        const morv::platform::FrameView frame = m.screen.frame();
+        const morv::platform::Frame frame = m.screen.frame();
         std::array<std::uint32_t, 256> lookup{};
         for (std::size_t a = 0; a < lookup.size(); ++a) {
             const morv::platform::Rgb6 c = (*frame.palette)[a];

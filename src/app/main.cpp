@@ -4,7 +4,7 @@
 
 #include "devices/error.h"
 #include "editor/program.h"
-#include "platform/sdl_host.h"
+#include "platform/sdl/sdl_host.h"
 
 int main() {
     std::unique_ptr<morv::platform::SdlHost> host;

@@ -2,7 +2,8 @@
 
 namespace morv::devices {
 
-Machine::Machine(platform::Host& host) : host_(host), screen_(host), keyTrap_(*this), keyboard_(*this, screen_) {}
+Machine::Machine(platform::Host& host)
+    : host_(host), screen_(host), keyTrap_(*this), keyboard_(*this, screen_), mouse_(host.hasMouse()) {}
 
 void Machine::onKey(const platform::KeyEvent& event) {
     if (!event.down) {
@@ -14,9 +15,9 @@ void Machine::onKey(const platform::KeyEvent& event) {
     }
 }
 
-void Machine::onPointerMoved(int x, int y) { host_.mouseDriver().pointerMovedTo(x, y); }
+void Machine::onPointerMoved(int x, int y) { mouse_.pointerMovedTo(x, y); }
 
-void Machine::onButton(int button, bool down) { host_.mouseDriver().buttonChanged(button, down); }
+void Machine::onButton(int button, bool down) { mouse_.buttonChanged(button, down); }
 
 void Machine::afterDelivery() {
     if (!closeRequested_ || !closeHandler_) {
@@ -47,20 +48,44 @@ void Machine::idle() {
     afterDelivery();
 }
 
+platform::PointerView Machine::pointerView() const {
+    if (!mouse_.pointerShownOn(screen_.mode(), screen_.visiblePage())) {
+        return {};  // a hidden pointer that moves changes nothing on the screen
+    }
+    return {true, mouse_.x(), mouse_.y(), platform::PointerShape::arrow};
+}
+
 void Machine::presentIfChanged() {
-    if (screen_.changeCount() == presentedChange_) {
+    const platform::PointerView pointer = pointerView();
+    const platform::CaretView caret = screen_.caret();
+    const bool pictureChanged = screen_.changeCount() != presentedChange_;
+    if (!pictureChanged && pointer == presentedPointer_ && caret == presentedCaret_) {
         return;
     }
     presentedChange_ = screen_.changeCount();
-    host_.present(screen_.frame());
+    platform::Frame frame;
+    frame.width = screen_.frameWidth();
+    frame.height = screen_.frameHeight();
+    frame.pixels = screen_.visiblePixels();
+    frame.palette = &screen_.palette();
+    frame.changed = presented_.update(frame.pixels, frame.width, frame.height, screen_.changes(), frame.whole);
+    screen_.forgetChanges();
+    if (!frame.whole && frame.changed.empty() && pointer == presentedPointer_ && caret == presentedCaret_) {
+        return;  // drawing that left every pixel as it was
+    }
+    frame.pointer = pointer;
+    frame.caret = caret;
+    presentedPointer_ = pointer;
+    presentedCaret_ = caret;
+    host_.present(frame);
 }
 
-void Machine::mouseRequest(platform::MouseRegisters& registers) {
+void Machine::mouseRequest(MouseRegisters& registers) {
     const ScreenGeometry& g = screen_.geometry();
     if (g.width > 0) {
-        host_.mouseDriver().setScreenSize(g.width, g.height);
+        mouse_.setScreen(screen_.mode(), g.width, g.height);
     }
-    host_.mouseDriver().request(registers);
+    mouse_.request(registers);
 }
 
 }  // namespace morv::devices

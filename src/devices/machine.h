@@ -14,9 +14,10 @@
 #include "devices/input_source.h"
 #include "devices/key_trap.h"
 #include "devices/keyboard.h"
+#include "devices/mouse_driver.h"
+#include "devices/presented_page.h"
 #include "devices/screen.h"
 #include "platform/host.h"
-#include "platform/mouse_driver.h"
 
 namespace morv::devices {
 
@@ -28,8 +29,11 @@ public:
     Keyboard& keyboard() { return keyboard_; }
     KeyTrap& keyTrap() { return keyTrap_; }
 
+    MouseDriver& mouseDriver() { return mouse_; }
+    const MouseDriver& mouseDriver() const { return mouse_; }
+
     // One mouse driver request, the way the mouse gateway reaches the driver.
-    void mouseRequest(platform::MouseRegisters& registers);
+    void mouseRequest(MouseRegisters& registers);
 
     // What closing the window means is the program's business: it returns
     // true once it has taken the request, false to be asked again later.
@@ -42,8 +46,11 @@ public:
     std::int64_t nowMs() override { return host_.nowMs(); }
     std::uint64_t keyDownCount() const override { return keyDowns_; }
 
-    // Shows the picture if it changed since it was last shown.
+    // Shows the picture if it, the pointer or the caret changed since it was
+    // last shown.
     void presentIfChanged();
+    // The pointer as the display shows it now.
+    platform::PointerView pointerView() const;
 
 private:
     // EventSink: called by the host while it delivers.
@@ -58,8 +65,12 @@ private:
     Screen screen_;
     KeyTrap keyTrap_;
     Keyboard keyboard_;
+    MouseDriver mouse_;
+    PresentedPage presented_;
     std::uint64_t keyDowns_ = 0;
     std::uint64_t presentedChange_ = ~std::uint64_t{0};
+    platform::PointerView presentedPointer_;
+    platform::CaretView presentedCaret_;
     bool closeRequested_ = false;
     std::function<bool()> closeHandler_;
 };

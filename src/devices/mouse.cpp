@@ -6,7 +6,7 @@ namespace morv::devices {
 
 namespace {
 
-platform::MouseRegisters request(MouseGateway& gateway, std::int16_t function, std::int16_t cx = 0,
+MouseRegisters request(MouseGateway& gateway, std::int16_t function, std::int16_t cx = 0,
                                  std::int16_t dx = 0) {
     std::int16_t ax = function;
     std::int16_t bx = 0;
@@ -22,7 +22,7 @@ void mouseCall(MouseGateway& gateway, std::int16_t& ax, std::int16_t& bx, std::i
     if (!gateway.complete()) {
         return;
     }
-    platform::MouseRegisters registers{ax, bx, cx, dx};
+    MouseRegisters registers{ax, bx, cx, dx};
     gateway.machine_->mouseRequest(registers);
     ax = registers.ax;
     bx = registers.bx;
@@ -37,7 +37,7 @@ void mouseShowPointer(MouseGateway& gateway) { request(gateway, 1); }
 void mouseHidePointer(MouseGateway& gateway) { request(gateway, 2); }
 
 void mouseReadState(MouseGateway& gateway, MouseState& state) {
-    const platform::MouseRegisters r = request(gateway, 3);
+    const MouseRegisters r = request(gateway, 3);
     state.left = (r.bx & 1) != 0 ? -1 : 0;
     state.right = (r.bx & 2) != 0 ? -1 : 0;
     state.x = r.cx;

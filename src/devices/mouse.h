@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "platform/mouse_driver.h"
+#include "devices/mouse_driver.h"
 
 namespace morv::devices {
 

@@ -49,7 +49,7 @@ void Screen::setScreenMode(int mode, std::optional<int> activePage, std::optiona
         enterMode(mode, *geometry);
     }
     if (visible != visiblePage_) {
-        ++changeCount_;
+        changedEverything();
     }
     activePage_ = active;
     visiblePage_ = visible;
@@ -68,8 +68,9 @@ void Screen::enterMode(int mode, const ScreenGeometry& geometry) {
         }
     }
     cursors_ = {};
+    caret_.reset();
     palette_ = defaultPalette();
-    ++changeCount_;
+    changedEverything();
 }
 
 void Screen::restoreStartupMode() {
@@ -79,10 +80,11 @@ void Screen::restoreStartupMode() {
     visiblePage_ = 0;
     textColour_ = 15;
     cursors_ = {};
+    caret_.reset();
     pages_[0].assign(frameWidth_, frameHeight_);
     pages_[1].release();
     palette_ = {};
-    ++changeCount_;
+    changedEverything();
 }
 
 void Screen::requireGraphicsMode() const {
@@ -96,7 +98,7 @@ void Screen::clearScreen() {
     const std::span<std::uint8_t> page = pages_[static_cast<std::size_t>(activePage_)].pixels();
     std::fill(page.begin(), page.end(), std::uint8_t{0});
     cursor() = {};
-    touched(activePage_);
+    touched(activePage_, 0, 0, geometry_.width - 1, geometry_.height - 1);
 }
 
 void Screen::setTextColour(int attribute) {
@@ -123,7 +125,7 @@ void Screen::setPaletteEntry(int attribute, std::int32_t value) {
         illegalFunctionCall();
     }
     palette_[static_cast<std::size_t>(attribute)] = {red, green, blue};
-    ++changeCount_;
+    changedEverything();
 }
 
 void Screen::moveTextCursor(int row, int column) {
@@ -135,6 +137,24 @@ void Screen::moveTextCursor(int row, int column) {
 }
 
 void Screen::beep() { host_.beep(); }
+
+void Screen::showCaret(int row, int column, bool insertMode) {
+    if (mode_ == 0 || row < 1 || row > geometry_.textRows || column < 1 || column > geometry_.textColumns) {
+        caret_.reset();
+        return;
+    }
+    caret_ = Caret{activePage_, row, column, insertMode, static_cast<std::uint8_t>(textColour_)};
+}
+
+platform::CaretView Screen::caret() const {
+    if (!caret_ || caret_->page != visiblePage_ || mode_ == 0) {
+        return {};
+    }
+    const int cell = geometry_.cellHeight;
+    const int height = caret_->insertMode ? cell / 2 : 2;
+    const platform::PixelRect box{(caret_->column - 1) * 8, caret_->row * cell - height, 8, height};
+    return {true, box, caret_->attribute};
+}
 
 int Screen::cursorRow() const { return cursors_[static_cast<std::size_t>(activePage_)].row; }
 
@@ -155,14 +175,25 @@ std::span<const std::uint8_t> Screen::pageView(int page) const {
     return pages_[static_cast<std::size_t>(page)].pixels();
 }
 
-platform::FrameView Screen::frame() const {
-    return {frameWidth_, frameHeight_, pages_[static_cast<std::size_t>(visiblePage_)].pixels(), &palette_};
+platform::Frame Screen::frame() const {
+    platform::Frame f;
+    f.width = frameWidth_;
+    f.height = frameHeight_;
+    f.pixels = visiblePixels();
+    f.palette = &palette_;
+    return f;
 }
 
-void Screen::touched(int page) {
+void Screen::touched(int page, int x1, int y1, int x2, int y2) {
     if (page == visiblePage_) {
         ++changeCount_;
+        changes_.add(x1, y1, x2, y2, frameWidth_, frameHeight_);
     }
+}
+
+void Screen::changedEverything() {
+    ++changeCount_;
+    changes_.addEverything();
 }
 
 std::uint8_t* Screen::activePixels() { return pages_[static_cast<std::size_t>(activePage_)].pixels().data(); }

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "devices/changed_area.h"
 #include "devices/page_pixels.h"
 #include "platform/host.h"
 
@@ -54,6 +55,15 @@ public:
     void putImageXor(int x, int y, std::span<const std::uint16_t> buffer);
     void beep();
 
+    // The text cursor of a line input at text position (row, column) of the
+    // active page, in the text colour: an underline two pixels high in
+    // overwrite mode, the lower half of the cell in insert mode. It is drawn
+    // over the picture, never into the page.
+    void showCaret(int row, int column, bool insertMode);
+    void hideCaret() { caret_.reset(); }
+    // The caret as the display shows it: only over the page it belongs to.
+    platform::CaretView caret() const;
+
     // Back to the start-up text mode (the program's ending): nothing is shown.
     // The frame stays at the size of the last graphics mode, every pixel
     // attribute 0 and every palette entry black.
@@ -75,8 +85,15 @@ public:
     // the visible page, the palette, the visible page itself, the mode).
     std::uint64_t changeCount() const { return changeCount_; }
 
-    // The frame to present: the visible page with the palette.
-    platform::FrameView frame() const;
+    // The visible page with the palette, and what drawing touched since
+    // forgetChanges().
+    std::span<const std::uint8_t> visiblePixels() const { return pageView(visiblePage_); }
+    int frameWidth() const { return frameWidth_; }
+    int frameHeight() const { return frameHeight_; }
+    const ChangedArea& changes() const { return changes_; }
+    // The visible page with the palette as one whole picture.
+    platform::Frame frame() const;
+    void forgetChanges() { changes_.clear(); }
 
 private:
     struct TextCursor {
@@ -90,7 +107,10 @@ private:
     void putCharacter(std::uint8_t code);
     void scrollTextArea();
     void setPixelUnchecked(int x, int y, std::uint8_t attribute);
-    void touched(int page);
+    // Drawing on `page` touched the rectangle from (x1, y1) to (x2, y2).
+    void touched(int page, int x1, int y1, int x2, int y2);
+    // What the visible page shows changed as a whole.
+    void changedEverything();
     void horizontalSpan(int y, int x1, int x2, std::uint8_t attribute);
     void verticalSpan(int x, int y1, int y2, std::uint8_t attribute);
     void slantedLine(int x1, int y1, int x2, int y2, std::uint8_t attribute);
@@ -107,8 +127,15 @@ private:
     int textColour_ = 15;
     std::array<PagePixels, 2> pages_;
     std::array<TextCursor, 2> cursors_{};
+    struct Caret {
+        int page, row, column;
+        bool insertMode;
+        std::uint8_t attribute;
+    };
+    std::optional<Caret> caret_;
     platform::Palette palette_{};
     std::uint64_t changeCount_ = 0;
+    ChangedArea changes_;
     // The size of the picture the display sends; in the start-up text mode it
     // is that of the last graphics mode (640 by 350 before the first one).
     int frameWidth_ = 640;

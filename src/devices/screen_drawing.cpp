@@ -79,7 +79,7 @@ void Screen::drawLine(int x1, int y1, int x2, int y2, int attribute) {
     } else {
         slantedLine(x1, y1, x2, y2, a);
     }
-    touched(activePage_);
+    touched(activePage_, x1, y1, x2, y2);
 }
 
 void Screen::drawBox(int x1, int y1, int x2, int y2, int attribute) {
@@ -94,7 +94,7 @@ void Screen::drawBox(int x1, int y1, int x2, int y2, int attribute) {
     horizontalSpan(top, left, right, a);
     verticalSpan(right, top, bottom, a);
     verticalSpan(left, top, bottom, a);
-    touched(activePage_);
+    touched(activePage_, x1, y1, x2, y2);
 }
 
 void Screen::fillBox(int x1, int y1, int x2, int y2, int attribute) {
@@ -105,7 +105,7 @@ void Screen::fillBox(int x1, int y1, int x2, int y2, int attribute) {
     for (int y = top; y <= bottom; ++y) {
         horizontalSpan(y, x1, x2, a);
     }
-    touched(activePage_);
+    touched(activePage_, x1, y1, x2, y2);
 }
 
 void Screen::plotPixel(int x, int y, int attribute) {
@@ -114,7 +114,7 @@ void Screen::plotPixel(int x, int y, int attribute) {
         return;
     }
     setPixelUnchecked(x, y, pixelAttribute(attribute));
-    touched(activePage_);
+    touched(activePage_, x, y, x, y);
 }
 
 }  // namespace morv::devices

@@ -70,7 +70,7 @@ void Screen::putImageXor(int x, int y, std::span<const std::uint16_t> buffer) {
             }
         }
     }
-    touched(activePage_);
+    touched(activePage_, x, y, x + width - 1, y + height - 1);
 }
 
 }  // namespace morv::devices

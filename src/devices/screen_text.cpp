@@ -94,7 +94,9 @@ void Screen::putCharacter(std::uint8_t code) {
         pixels &= ink;
         std::memcpy(row, &pixels, sizeof pixels);
     }
-    touched(activePage_);
+    const int left = (at.column - 1) * 8;
+    const int top = (at.row - 1) * cellHeight;
+    touched(activePage_, left, top, left + 7, top + cellHeight - 1);
     cursor().column = at.column + 1;
 }
 
@@ -118,7 +120,7 @@ void Screen::scrollTextArea() {
     std::uint8_t* area = activePixels();
     std::memmove(area, area + textRowBytes, areaBytes - textRowBytes);
     std::fill(area + areaBytes - textRowBytes, area + areaBytes, std::uint8_t{0});
-    touched(activePage_);
+    touched(activePage_, 0, 0, geometry_.width - 1, (geometry_.textRows - 1) * geometry_.cellHeight - 1);
 }
 
 }  // namespace morv::devices

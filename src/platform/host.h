@@ -1,8 +1,12 @@
-// The machine beneath the device services: a paletted frame to show, a
-// keyboard that reports PC scan codes, a pointing device, a clock and a bell.
+// The machine beneath the device services: a paletted picture to show, with
+// the mouse pointer and a caret drawn over it, a keyboard that reports PC
+// scan codes, a pointing device, a clock and a bell.
 //
-// Two hosts implement it: the SDL host (a real window) and the headless host
-// (tests, scripted input). Nothing above this interface knows which one runs.
+// Three hosts implement it: the SDL host (a real window), the headless host
+// (tests, scripted input) and the web host (a canvas in a page). A host keeps
+// no device state: the device layer owns the mouse driver, the key trap and
+// the pages, and tells the host what to show. Nothing above this interface
+// knows which host runs.
 #pragma once
 
 #include <array>
@@ -11,8 +15,6 @@
 #include <span>
 
 namespace morv::platform {
-
-class MouseDriver;
 
 // One palette entry with 6-bit components (0..63), as the display adapter keeps it.
 struct Rgb6 {
@@ -24,12 +26,56 @@ struct Rgb6 {
 
 using Palette = std::array<Rgb6, 256>;
 
-// The visible page as the display adapter would send it to the monitor.
-struct FrameView {
+struct PixelRect {
+    int x = 0;
+    int y = 0;
     int width = 0;
     int height = 0;
-    std::span<const std::uint8_t> pixels;  // one attribute per pixel, row by row
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+enum class PointerShape {
+    arrow,  // white with a black outline, the hot spot at its tip
+};
+
+// The mouse pointer as the driver shows it, drawn by the host over the
+// picture and never into the pages, so captures never see it.
+struct PointerView {
+    bool shown = false;
+    int x = 0;  // the hot spot, in pixels of the frame
+    int y = 0;
+    PointerShape shape = PointerShape::arrow;
+    friend bool operator==(const PointerView&, const PointerView&) = default;
+};
+
+// Where typing lands in a line input: a block in the colour of `attribute`
+// drawn over the picture, as a PC's text cursor is. The host blinks it,
+// kCaretBlinkMs shown and kCaretBlinkMs hidden, starting shown whenever the
+// caret moves.
+struct CaretView {
+    bool shown = false;
+    PixelRect box;
+    std::uint8_t attribute = 0;
+    friend bool operator==(const CaretView&, const CaretView&) = default;
+};
+
+// 16 frames of the display's 70 Hz, as the adapter blinks its cursor.
+inline constexpr int kCaretBlinkMs = 229;
+
+// What the host is asked to show. The spans are valid only during present().
+struct Frame {
+    int width = 0;
+    int height = 0;
+    std::span<const std::uint8_t> pixels;  // the visible page, one attribute per pixel, row by row
     const Palette* palette = nullptr;
+    // What changed since the previous present: `whole` after a mode change, a
+    // page flip or a palette change, and at the first present; otherwise the
+    // rectangles of the frame whose pixels changed, none when only the pointer
+    // or the caret did.
+    bool whole = true;
+    std::span<const PixelRect> changed;
+    PointerView pointer;
+    CaretView caret;
 };
 
 // Modifier keys held when a key event happened.
@@ -60,8 +106,10 @@ class EventSink {
 public:
     virtual void onKey(const KeyEvent& event) = 0;
     // The pointer moved to (x, y) in the pixels of the shown frame; the values
-    // may lie outside the frame (over the letterbox, or while dragging outside).
+    // may lie outside the frame (over the letterbox, or while dragging
+    // outside). Every position the window system reports is delivered, in order.
     virtual void onPointerMoved(int x, int y) = 0;
+    // Every press and release, in order with the moves.
     virtual void onButton(int button, bool down) = 0;  // 0 = left, 1 = right
     // The user asked the window manager to close the window.
     virtual void onCloseRequested() = 0;
@@ -74,10 +122,10 @@ class Host {
 public:
     virtual ~Host() = default;
 
-    // The visible picture changed. The host keeps a copy; it shows it at once
-    // unless it showed one less than a refresh interval ago, in which case it
-    // shows the newest copy as soon as the interval has passed.
-    virtual void present(const FrameView& frame) = 0;
+    // The picture changed, or the pointer or the caret over it did. The host
+    // shows it at once unless it showed one less than a refresh interval ago;
+    // then it shows the newest as soon as the interval has passed.
+    virtual void present(const Frame& frame) = 0;
 
     // Delivers the events that have arrived to `sink`, without waiting.
     virtual void pollEvents(EventSink& sink) = 0;
@@ -89,8 +137,9 @@ public:
     static constexpr std::chrono::milliseconds kNoLimit = std::chrono::milliseconds::max();
     virtual void waitEvents(EventSink& sink, std::chrono::milliseconds limit) = 0;
 
-    // The program polls and nothing is pending: give the processor back for a
-    // moment (at most a millisecond or two), delivering whatever arrives.
+    // The program polls and nothing is pending: sleep until input arrives or
+    // a deadline of the host's own comes (a picture held back by the refresh
+    // interval, the caret's blink, the bell's end), delivering what arrives.
     virtual void idle(EventSink& sink) = 0;
 
     // Monotonic time in milliseconds.
@@ -99,8 +148,8 @@ public:
     // Sounds the console bell once; silent where there is no audio device.
     virtual void beep() = 0;
 
-    // The mouse driver of this machine (position, buttons, limits, pointer).
-    virtual MouseDriver& mouseDriver() = 0;
+    // Whether a pointing device is attached: the mouse driver answers only then.
+    virtual bool hasMouse() const = 0;
 };
 
 }  // namespace morv::platform

@@ -3,15 +3,9 @@
 // mode fills the same 4:3 area, so mode 9's pixels are taller than wide.
 #pragma once
 
-namespace morv::platform {
+#include "platform/host.h"
 
-struct PixelRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const PixelRect&, const PixelRect&) = default;
-};
+namespace morv::platform {
 
 struct PixelPoint {
     int x = 0;

@@ -15,9 +15,8 @@
 #include "devices/error.h"
 #include "devices/screen.h"
 #include "platform/font.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/host.h"
-#include "platform/mouse_driver.h"
 #include "support/editor_run.h"
 #include "support/quiet_host.h"
 
@@ -37,7 +36,7 @@ class ScreenTest : public ::testing::Test {
 protected:
     void TearDown() override {
         if (HasFailure()) {
-            const platform::FrameView f = screen.frame();
+            const platform::Frame f = screen.frame();
             platform::Snapshot shot;
             shot.width = f.width;
             shot.height = f.height;

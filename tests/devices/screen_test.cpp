@@ -86,7 +86,7 @@ TEST_P(ScreenModeGeometry, EnteringAModeGivesItsGridPagesAndAClearedFrame) {
         EXPECT_EQ(screen.pageView(page).size(), static_cast<std::size_t>(g.width * g.height));
         EXPECT_EQ(litPixelCount(page), 0);
     }
-    const platform::FrameView f = screen.frame();
+    const platform::Frame f = screen.frame();
     EXPECT_EQ(f.width, g.width);
     EXPECT_EQ(f.height, g.height);
     EXPECT_EQ(f.pixels.size(), static_cast<std::size_t>(g.width * g.height));
@@ -361,7 +361,7 @@ TEST_F(ScreenTest, APaletteChangeReachesPixelsOfEveryPage) {
     screen.fillBox(0, 0, 9, 9, 5);
     screen.setPaletteEntry(5, 0x00003F00);
     screen.setScreenMode(9, 0, 0);
-    const platform::FrameView f = screen.frame();
+    const platform::Frame f = screen.frame();
     EXPECT_EQ((*f.palette)[f.pixels[0]], (Rgb6{0, 63, 0}));
 }
 
@@ -449,7 +449,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScreenTest, TheFrameIsTheVisiblePageWhileDrawingGoesToTheActiveOne) {
     screen.setScreenMode(9, 1, 0);
     screen.fillBox(0, 0, 639, 349, 12);
-    const platform::FrameView shown = screen.frame();
+    const platform::Frame shown = screen.frame();
     EXPECT_EQ(shown.pixels.data(), screen.pageView(0).data());
     EXPECT_EQ(litPixelCount(0), 0);
     screen.setScreenMode(9, 1, 1);
@@ -458,7 +458,7 @@ TEST_F(ScreenTest, TheFrameIsTheVisiblePageWhileDrawingGoesToTheActiveOne) {
 }
 
 TEST_F(ScreenTest, BeforeTheFirstModeAndAfterTheEndingTheFrameIsBlack) {
-    const auto isBlack = [](const platform::FrameView& f) {
+    const auto isBlack = [](const platform::Frame& f) {
         for (const std::uint8_t a : f.pixels) {
             if ((*f.palette)[a] != Rgb6{}) {
                 return false;
@@ -466,7 +466,7 @@ TEST_F(ScreenTest, BeforeTheFirstModeAndAfterTheEndingTheFrameIsBlack) {
         }
         return true;
     };
-    platform::FrameView f = screen.frame();
+    platform::Frame f = screen.frame();
     EXPECT_EQ(f.width, 640);
     EXPECT_EQ(f.height, 350);
     EXPECT_EQ(f.pixels.size(), 640u * 350u);

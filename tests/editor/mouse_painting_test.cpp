@@ -65,6 +65,33 @@ TEST_F(MousePaintingTest, DragWithTheLeftButtonPaintsTheCellsItRestsOn) {
     EXPECT_EQ(at("released").pixels, s.pixels) << "with the button up a move paints nothing";
 }
 
+TEST_F(MousePaintingTest, ATapWhosePressAndReleaseArriveTogetherPaints) {
+    // A touchpad's tap: both halves reach the program between two reads.
+    openEditor(script, 10, 10);
+    script.together([](platform::Script& s) { s.pointer(insideX(3), insideY(2)).button(left, true).button(left, false); });
+    script.idle(3);
+    checkpoint("tapped");
+    EXPECT_TRUE(run().scriptExhausted());
+    EXPECT_TRUE(cellFilled(at("tapped"), 3, 2, 1));
+    EXPECT_EQ(at("tapped").pixel(40 + 3, 50 + 2), 1);
+}
+
+TEST_F(MousePaintingTest, AStrokeThatArrivesAtOncePaintsEveryReportedCellAndNoOther) {
+    openEditor(script, 10, 10);
+    script.together([](platform::Script& s) {
+        s.pointer(insideX(1), insideY(1)).button(left, true);
+        for (const int c : {2, 3, 5}) s.pointer(insideX(c), insideY(1));  // 4 never reported
+        s.button(left, false);
+    });
+    script.idle(8);
+    checkpoint("stroke");
+    EXPECT_TRUE(run().scriptExhausted());
+    for (int c = 0; c <= 6; ++c) {
+        const bool reported = c == 1 || c == 2 || c == 3 || c == 5;
+        EXPECT_EQ(cellFilled(at("stroke"), c, 1, 1), reported) << "cell " << c;
+    }
+}
+
 TEST_F(MousePaintingTest, ThePointerIsHeldToTheGrid) {
     struct Case {
         int width, height;

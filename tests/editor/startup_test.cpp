@@ -193,7 +193,7 @@ public:
 
     std::vector<std::string> rowThree;
 
-    void present(const platform::FrameView& frame) override {
+    void present(const platform::Frame& frame) override {
         inner.present(frame);
         rowThree.push_back(inner.current().textRow(3));
     }

@@ -18,7 +18,6 @@
 #include "devices/line_editor.h"
 #include "devices/screen.h"
 #include "platform/host.h"
-#include "platform/mouse_driver.h"
 #include "support/quiet_host.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/idle_wait.h"
+#include "platform/sdl/idle_wait.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "png_codec.h"
 #include "sprite_pixels.h"
 #include "sprite_tool.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "spritefile/file_system.h"
 #include "support/editor_run.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "devices/error.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "spritefile/file_system.h"
 
 namespace morv::testing {

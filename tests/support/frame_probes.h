@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 
 namespace morv::testing {
 

@@ -4,24 +4,20 @@
 #pragma once
 
 #include "platform/host.h"
-#include "platform/mouse_driver.h"
 
 namespace morv::testing {
 
 class QuietHost final : public platform::Host {
 public:
-    void present(const platform::FrameView&) override {}
+    void present(const platform::Frame&) override {}
     void pollEvents(platform::EventSink&) override {}
     void waitEvents(platform::EventSink&, std::chrono::milliseconds) override {}
     void idle(platform::EventSink&) override {}
     std::int64_t nowMs() override { return 0; }
     void beep() override { ++bells; }
-    platform::MouseDriver& mouseDriver() override { return mouse_; }
+    bool hasMouse() const override { return true; }
 
     int bells = 0;
-
-private:
-    platform::MouseDriver mouse_;
 };
 
 }  // namespace morv::testing

@@ -8,7 +8,7 @@
 #include "devices/error.h"
 #include "devices/machine.h"
 #include "editor/editor.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "spritefile/file_system.h"
 #include "spritefile/sprite_file.h"
 #include "support/editor_run.h"
@@ -26,7 +26,7 @@ public:
     ObservedHost(platform::HeadlessHost& inner, std::function<void()> observe)
         : inner_(inner), observe_(std::move(observe)) {}
 
-    void present(const platform::FrameView& frame) override { inner_.present(frame); }
+    void present(const platform::Frame& frame) override { inner_.present(frame); }
     void pollEvents(platform::EventSink& sink) override { inner_.pollEvents(sink); }
     void waitEvents(platform::EventSink& sink, std::chrono::milliseconds limit) override {
         observe_();
@@ -38,7 +38,7 @@ public:
     }
     std::int64_t nowMs() override { return inner_.nowMs(); }
     void beep() override { inner_.beep(); }
-    platform::MouseDriver& mouseDriver() override { return inner_.mouseDriver(); }
+    bool hasMouse() const override { return inner_.hasMouse(); }
 
 private:
     platform::HeadlessHost& inner_;

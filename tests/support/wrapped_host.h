@@ -6,9 +6,8 @@
 #include <chrono>
 #include <cstdint>
 
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/host.h"
-#include "platform/mouse_driver.h"
 
 namespace morv::testing {
 
@@ -18,7 +17,7 @@ public:
 
     platform::HeadlessHost inner;
 
-    void present(const platform::FrameView& frame) override { inner.present(frame); }
+    void present(const platform::Frame& frame) override { inner.present(frame); }
     void pollEvents(platform::EventSink& sink) override { inner.pollEvents(sink); }
     void waitEvents(platform::EventSink& sink, std::chrono::milliseconds limit) override {
         inner.waitEvents(sink, limit);
@@ -26,7 +25,7 @@ public:
     void idle(platform::EventSink& sink) override { inner.idle(sink); }
     std::int64_t nowMs() override { return inner.nowMs(); }
     void beep() override { inner.beep(); }
-    platform::MouseDriver& mouseDriver() override { return inner.mouseDriver(); }
+    bool hasMouse() const override { return inner.hasMouse(); }
 };
 
 }  // namespace morv::testing

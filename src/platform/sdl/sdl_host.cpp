@@ -1,4 +1,4 @@
-#include "platform/sdl_host.h"
+#include "platform/sdl/sdl_host.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/frame_colours.h"
-#include "platform/idle_wait.h"
-#include "platform/muted_stderr.h"
+#include "platform/sdl/idle_wait.h"
+#include "platform/sdl/muted_stderr.h"
 #include "platform/pointer_arrow.h"
-#include "platform/sdl_host_window.h"
+#include "platform/sdl/sdl_host_window.h"
 #include "platform/window_geometry.h"
 
 namespace morv::platform {
@@ -108,7 +108,7 @@ sdl::Video::Video() {
     }
 }
 
-SdlHost::Window::Window(MouseDriver& driver) : mouse(driver), lastInputUs_(sdl::steadyUs()) {
+SdlHost::Window::Window() : lastInputUs_(sdl::steadyUs()) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");  // the pacer decides; vsync would stall the program's thread
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -140,7 +140,8 @@ void SdlHost::Window::updateRefreshRate() {
 
 std::int64_t SdlHost::Window::quietUs() const { return sdl::steadyUs() - lastInputUs_; }
 
-void SdlHost::Window::takeFrame(const FrameView& frame) {
+void SdlHost::Window::takeFrame(const Frame& frame) {
+    pointer_ = frame.pointer.shown ? sdl::PointerLook{true, frame.pointer.x, frame.pointer.y} : sdl::PointerLook{};
     const auto count = static_cast<std::size_t>(std::max(frame.width, 0)) * static_cast<std::size_t>(std::max(frame.height, 0));
     if (frame.palette == nullptr || count == 0 || frame.pixels.size() < count) {
         return;
@@ -159,10 +160,10 @@ void SdlHost::Window::takeFrame(const FrameView& frame) {
 }
 
 sdl::PointerLook SdlHost::Window::pointerLook() const {
-    if (!mouse.pointerVisible() || pixels_.empty()) {
-        return {};  // a hidden pointer that moves changes nothing on the screen
+    if (pixels_.empty()) {
+        return {};
     }
-    return {true, mouse.x(), mouse.y()};
+    return pointer_;
 }
 
 void SdlHost::Window::showIfDue() {
@@ -231,11 +232,11 @@ void SdlHost::Window::draw() {
 
 // ---- SdlHost ----------------------------------------------------------------
 
-SdlHost::SdlHost() : window_(std::make_unique<Window>(mouse_)) {}
+SdlHost::SdlHost() : window_(std::make_unique<Window>()) {}
 
 SdlHost::~SdlHost() = default;
 
-void SdlHost::present(const FrameView& frame) {
+void SdlHost::present(const Frame& frame) {
     window_->takeFrame(frame);
     window_->showIfDue();
 }

@@ -20,7 +20,6 @@
 
 #include "platform/headless_keys.h"
 #include "platform/host.h"
-#include "platform/mouse_driver.h"
 
 namespace morv::platform {
 
@@ -37,6 +36,7 @@ struct Snapshot {
     bool pointerVisible = false;
     int pointerX = 0;
     int pointerY = 0;
+    CaretView caret;
     int bells = 0;
 
     std::uint8_t pixel(int x, int y) const {
@@ -128,17 +128,17 @@ private:
 
 class HeadlessHost final : public Host {
 public:
-    explicit HeadlessHost(bool mousePresent = true) : mouse_(mousePresent) {}
+    explicit HeadlessHost(bool mousePresent = true) : mousePresent_(mousePresent) {}
 
     Script& script() { return script_; }
 
-    void present(const FrameView& frame) override;
+    void present(const Frame& frame) override;
     void pollEvents(EventSink&) override {}
     void waitEvents(EventSink& sink, std::chrono::milliseconds limit) override;
     void idle(EventSink& sink) override;
     std::int64_t nowMs() override { return now_; }
     void beep() override { ++bells_; }
-    MouseDriver& mouseDriver() override { return mouse_; }
+    bool hasMouse() const override { return mousePresent_; }
 
     // Read-back.
     Snapshot current() const;
@@ -146,16 +146,22 @@ public:
     bool hasCheckpoint(const std::string& name) const { return checkpoints_.count(name) != 0; }
     int bellCount() const { return bells_; }
     int presentCount() const { return presents_; }
+    // Presents that asked for the whole picture, and the changed rectangles
+    // of the last present.
+    int wholePresentCount() const { return wholePresents_; }
+    const std::vector<PixelRect>& lastChanged() const { return lastChanged_; }
 
 private:
     // Delivers the next item; false when there is none.
     bool deliverNext(EventSink& sink, std::int64_t limitMs);
 
     Script script_;
-    MouseDriver mouse_;
+    bool mousePresent_;
     std::int64_t now_ = 0;
     int bells_ = 0;
     int presents_ = 0;
+    int wholePresents_ = 0;
+    std::vector<PixelRect> lastChanged_;
     Snapshot frame_;
     std::map<std::string, Snapshot, std::less<>> checkpoints_;
 };

@@ -1,7 +1,7 @@
-#include "platform/sdl_bell.h"
+#include "platform/sdl/sdl_bell.h"
 
 #include "platform/bell_tone.h"
-#include "platform/muted_stderr.h"
+#include "platform/sdl/muted_stderr.h"
 
 namespace morv::platform {
 

@@ -12,7 +12,6 @@
 #include <stdexcept>
 
 #include "platform/host.h"
-#include "platform/mouse_driver.h"
 
 namespace morv::platform {
 
@@ -29,17 +28,16 @@ public:
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
 
-    void present(const FrameView& frame) override;
+    void present(const Frame& frame) override;
     void pollEvents(EventSink& sink) override;
     void waitEvents(EventSink& sink, std::chrono::milliseconds limit) override;
     void idle(EventSink& sink) override;
     std::int64_t nowMs() override;
     void beep() override;
-    MouseDriver& mouseDriver() override { return mouse_; }
+    bool hasMouse() const override { return true; }
 
 private:
     struct Window;
-    MouseDriver mouse_;
     std::unique_ptr<Window> window_;
 };
 

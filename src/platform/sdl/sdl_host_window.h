@@ -14,10 +14,9 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "platform/mouse_driver.h"
 #include "platform/present_pacer.h"
-#include "platform/sdl_bell.h"
-#include "platform/sdl_host.h"
+#include "platform/sdl/sdl_bell.h"
+#include "platform/sdl/sdl_host.h"
 
 namespace morv::platform {
 
@@ -67,10 +66,10 @@ struct PointerLook {
 }  // namespace sdl
 
 struct SdlHost::Window {
-    explicit Window(MouseDriver& driver);
+    Window();
 
     // The picture.
-    void takeFrame(const FrameView& frame);
+    void takeFrame(const Frame& frame);
     // Draws the window if it needs it and the refresh interval allows.
     void showIfDue();
     // The same for a changed picture only, not for a pointer that was hidden,
@@ -92,7 +91,6 @@ struct SdlHost::Window {
     // Half a millisecond: far below what a user or the latency goal notices.
     static constexpr std::int64_t kPumpIntervalUs = 500;
 
-    MouseDriver& mouse;
     sdl::Library library;
     sdl::Video video;
     sdl::WindowPtr window;
@@ -125,6 +123,7 @@ private:
     Palette palette_{};
     bool dirty_ = true;  // the window must be drawn again
     sdl::PointerLook shownPointer_;
+    sdl::PointerLook pointer_;  // as the last frame asked
     std::bitset<SDL_NUM_SCANCODES> swallowed_;  // keys whose key-up the host keeps to itself
     bool fullScreen_ = false;
     std::int64_t lastInputUs_ = 0;

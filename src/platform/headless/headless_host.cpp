@@ -1,4 +1,4 @@
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 
 #include <algorithm>
 
@@ -151,21 +151,38 @@ int Snapshot::textAttribute(int row, int column) const {
 
 // ---- Host ----------------------------------------------------------------
 
-void HeadlessHost::present(const FrameView& frame) {
+void HeadlessHost::present(const Frame& frame) {
     ++presents_;
-    frame_.width = frame.width;
-    frame_.height = frame.height;
-    frame_.pixels.assign(frame.pixels.begin(), frame.pixels.end());
-    if (frame.palette != nullptr) {
+    lastChanged_.assign(frame.changed.begin(), frame.changed.end());
+    // Only what changed is copied, as a window host puts only that: a
+    // present costs what the step drew, not a whole page.
+    const bool sizeChanged = frame.width != frame_.width || frame.height != frame_.height;
+    if (frame.whole || sizeChanged) {
+        ++wholePresents_;
+        frame_.width = frame.width;
+        frame_.height = frame.height;
+        frame_.pixels.assign(frame.pixels.begin(), frame.pixels.end());
+    } else {
+        const auto stride = static_cast<std::size_t>(frame.width);
+        for (const PixelRect& r : frame.changed) {
+            for (int y = r.y; y < r.y + r.height; ++y) {
+                const std::size_t at = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(r.x);
+                std::copy_n(frame.pixels.begin() + static_cast<std::ptrdiff_t>(at), r.width,
+                            frame_.pixels.begin() + static_cast<std::ptrdiff_t>(at));
+            }
+        }
+    }
+    if (frame.whole && frame.palette != nullptr) {
         frame_.palette = *frame.palette;
     }
+    frame_.pointerVisible = frame.pointer.shown;
+    frame_.pointerX = frame.pointer.x;
+    frame_.pointerY = frame.pointer.y;
+    frame_.caret = frame.caret;
 }
 
 Snapshot HeadlessHost::current() const {
     Snapshot s = frame_;
-    s.pointerVisible = mouse_.pointerVisible();
-    s.pointerX = mouse_.x();
-    s.pointerY = mouse_.y();
     s.bells = bells_;
     return s;
 }

@@ -1,4 +1,4 @@
-#include "platform/sdl_keymap.h"
+#include "platform/sdl/sdl_keymap.h"
 
 #include "platform/usb_key_map.h"
 

@@ -1,8 +1,8 @@
 // Delivering SDL's events to the device layer, in the order they arrived.
 #include <string>
 
-#include "platform/sdl_host_window.h"
-#include "platform/sdl_keymap.h"
+#include "platform/sdl/sdl_host_window.h"
+#include "platform/sdl/sdl_keymap.h"
 #include "platform/text_input.h"
 #include "platform/usb_key_map.h"
 #include "platform/window_geometry.h"

@@ -1,0 +1,66 @@
+#include "devices/changed_area.h"
+
+#include <algorithm>
+
+namespace morv::devices {
+
+namespace {
+
+using platform::PixelRect;
+
+// Whether the two rectangles overlap or share an edge.
+bool meet(const PixelRect& a, const PixelRect& b) {
+    return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
+}
+
+PixelRect bounding(const PixelRect& a, const PixelRect& b) {
+    const int left = std::min(a.x, b.x);
+    const int top = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.width, b.x + b.width);
+    const int bottom = std::max(a.y + a.height, b.y + b.height);
+    return {left, top, right - left, bottom - top};
+}
+
+}  // namespace
+
+void ChangedArea::add(int x1, int y1, int x2, int y2, int width, int height) {
+    if (everything_) {
+        return;
+    }
+    const int left = std::max(std::min(x1, x2), 0);
+    const int top = std::max(std::min(y1, y2), 0);
+    const int right = std::min(std::max(x1, x2), width - 1);
+    const int bottom = std::min(std::max(y1, y2), height - 1);
+    if (left > right || top > bottom) {
+        return;  // wholly off the page
+    }
+    join({left, top, right - left + 1, bottom - top + 1});
+}
+
+void ChangedArea::join(PixelRect rect) {
+    // A joined rectangle may now meet others: keep joining until none does.
+    for (std::size_t i = 0; i < count_;) {
+        if (meet(rects_[i], rect)) {
+            rect = bounding(rects_[i], rect);
+            rects_[i] = rects_[--count_];
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    if (count_ == kMaxRects) {
+        for (std::size_t i = 1; i < count_; ++i) {
+            rects_[0] = bounding(rects_[0], rects_[i]);
+        }
+        rect = bounding(rects_[0], rect);
+        count_ = 0;
+    }
+    rects_[count_++] = rect;
+}
+
+void ChangedArea::clear() {
+    count_ = 0;
+    everything_ = false;
+}
+
+}  // namespace morv::devices

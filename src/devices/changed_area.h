@@ -1,0 +1,41 @@
+// The parts of the visible page that drawing touched since the picture was
+// last presented: a few rectangles, or "everything" after a mode change, a
+// page flip or a palette change.
+//
+// Rectangles that overlap or touch are joined, and past a handful the whole
+// list becomes their bounding box, so recording a step costs little however
+// many lines it draws. What is recorded is where drawing happened, which
+// may be more than what changed (a grid line drawn again in its own colour):
+// PresentedPage finds the pixels that really differ.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+
+#include "platform/host.h"
+
+namespace morv::devices {
+
+class ChangedArea {
+public:
+    // The rectangle from corner (x1, y1) to (x2, y2), both included, in any
+    // order, clipped to a page of width by height pixels.
+    void add(int x1, int y1, int x2, int y2, int width, int height);
+    void addEverything() { everything_ = true; }
+    void clear();
+
+    bool everything() const { return everything_; }
+    bool empty() const { return !everything_ && count_ == 0; }
+    std::span<const platform::PixelRect> rects() const { return {rects_.data(), count_}; }
+
+private:
+    static constexpr std::size_t kMaxRects = 8;
+    void join(platform::PixelRect rect);
+
+    std::array<platform::PixelRect, kMaxRects> rects_{};
+    std::size_t count_ = 0;
+    bool everything_ = false;
+};
+
+}  // namespace morv::devices

@@ -1,0 +1,35 @@
+// The picture as the host was last given it, so that a present carries only
+// the rectangles whose pixels really differ: a cursor move redraws every grid
+// line, but only the few pixels of the old and the new cursor outline change.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "devices/changed_area.h"
+#include "platform/host.h"
+
+namespace morv::devices {
+
+class PresentedPage {
+public:
+    // Takes the visible page after drawing touched `touched`; returns the
+    // rectangles (within those touched) whose pixels differ from the last
+    // call, each as small as its differences. Sets `whole` when the host must
+    // take the whole picture: a size change or the first call, or `touched`
+    // says everything.
+    std::span<const platform::PixelRect> update(std::span<const std::uint8_t> page, int width, int height,
+                                                const ChangedArea& touched, bool& whole);
+
+private:
+    // The differing part of `rect`, or an empty rectangle.
+    platform::PixelRect differences(std::span<const std::uint8_t> page, platform::PixelRect rect) const;
+
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> shown_;
+    std::vector<platform::PixelRect> changed_;
+};
+
+}  // namespace morv::devices
