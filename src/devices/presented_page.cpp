@@ -8,7 +8,7 @@ namespace morv::devices {
 using platform::PixelRect;
 
 std::span<const PixelRect> PresentedPage::update(std::span<const std::uint8_t> page, int width, int height,
-                                                 const ChangedArea& touched, bool& whole) {
+                                                 const platform::ChangedArea& touched, bool& whole) {
     changed_.clear();
     const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     whole = touched.everything() || width != width_ || height != height_ || page.size() < count;

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "devices/changed_area.h"
+#include "platform/changed_area.h"
 #include "platform/host.h"
 
 namespace morv::devices {
@@ -20,7 +20,7 @@ public:
     // take the whole picture: a size change or the first call, or `touched`
     // says everything.
     std::span<const platform::PixelRect> update(std::span<const std::uint8_t> page, int width, int height,
-                                                const ChangedArea& touched, bool& whole);
+                                                const platform::ChangedArea& touched, bool& whole);
 
 private:
     // The differing part of `rect`, or an empty rectangle.

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "devices/changed_area.h"
+#include "platform/changed_area.h"
 #include "devices/page_pixels.h"
 #include "platform/host.h"
 
@@ -90,7 +90,7 @@ public:
     std::span<const std::uint8_t> visiblePixels() const { return pageView(visiblePage_); }
     int frameWidth() const { return frameWidth_; }
     int frameHeight() const { return frameHeight_; }
-    const ChangedArea& changes() const { return changes_; }
+    const platform::ChangedArea& changes() const { return changes_; }
     // The visible page with the palette as one whole picture.
     platform::Frame frame() const;
     void forgetChanges() { changes_.clear(); }
@@ -135,7 +135,7 @@ private:
     std::optional<Caret> caret_;
     platform::Palette palette_{};
     std::uint64_t changeCount_ = 0;
-    ChangedArea changes_;
+    platform::ChangedArea changes_;
     // The size of the picture the display sends; in the start-up text mode it
     // is that of the last graphics mode (640 by 350 before the first one).
     int frameWidth_ = 640;

@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_bell.h"
 
+#include <algorithm>
+
 #include "platform/bell_tone.h"
 #include "platform/sdl/muted_stderr.h"
 
@@ -61,6 +63,15 @@ void SdlBell::ring(std::int64_t nowUs) {
         return;
     }
     SDL_QueueAudio(device_, samples_.data(), static_cast<Uint32>(samples_.size() * sizeof(std::int16_t)));
+}
+
+std::optional<std::int64_t> SdlBell::usUntilClose(std::int64_t nowUs) const {
+    if (device_ == 0) {
+        return std::nullopt;
+    }
+    // The sound still queued plays out within the wait, so the time since the
+    // last ring is what counts; a queue still not empty then waits once more.
+    return std::max<std::int64_t>(lastRingUs_ + kKeepOpenUs - nowUs, 50'000);
 }
 
 void SdlBell::idle(std::int64_t nowUs) {

@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace morv::platform {
@@ -27,6 +28,8 @@ public:
     void idle(std::int64_t nowUs);
 
     bool deviceOpen() const { return device_ != 0; }
+    // How long until idle() may close the device; nothing while it is closed.
+    std::optional<std::int64_t> usUntilClose(std::int64_t nowUs) const;
 
     // Long enough that a burst of rings reuses the device.
     static constexpr std::int64_t kKeepOpenUs = 2'000'000;

@@ -2,8 +2,10 @@
 // mouse of the window system, the clock and the bell, all through SDL on the
 // program's own thread.
 //
-// Events are pumped only inside pollEvents, waitEvents and idle, so a key is
-// recognised exactly when the device layer lets the host deliver.
+// Three parts with one job each: SdlPicture (the window and what it shows),
+// SdlInput (events in the PC's terms) and SdlBell. The host itself decides
+// how long to wait: when the program only polls, it sleeps in the window
+// system's event wait until input arrives or a deadline of its own comes.
 #pragma once
 
 #include <chrono>
@@ -37,8 +39,11 @@ public:
     bool hasMouse() const override { return true; }
 
 private:
-    struct Window;
-    std::unique_ptr<Window> window_;
+    struct Parts;
+    // The longest wait that keeps every deadline of the host's own and
+    // `wantedMs` (negative: none), negative when nothing is due.
+    int waitMs(int wantedMs) const;
+    std::unique_ptr<Parts> parts_;
 };
 
 }  // namespace morv::platform

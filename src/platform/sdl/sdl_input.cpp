@@ -1,7 +1,8 @@
-// Delivering SDL's events to the device layer, in the order they arrived.
+#include "platform/sdl/sdl_input.h"
+
 #include <string>
 
-#include "platform/sdl/sdl_host_window.h"
+#include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/sdl_keymap.h"
 #include "platform/text_input.h"
 #include "platform/usb_key_map.h"
@@ -9,7 +10,7 @@
 
 namespace morv::platform {
 
-void SdlHost::Window::deliverArrived(EventSink& sink) {
+void SdlInput::deliverArrived(EventSink& sink) {
     // The program polls at every step of a routine, many times between two
     // events; each pump asks the window system's socket again. Once in a
     // while is enough for input to arrive on time.
@@ -22,7 +23,7 @@ void SdlHost::Window::deliverArrived(EventSink& sink) {
     takeQueued(sink);
 }
 
-void SdlHost::Window::takeQueued(EventSink& sink) {
+void SdlInput::takeQueued(EventSink& sink) {
     // What the last pump brought, and no more: a flood of pointer motion
     // cannot keep the program here.
     SDL_Event event;
@@ -31,9 +32,9 @@ void SdlHost::Window::takeQueued(EventSink& sink) {
     }
 }
 
-void SdlHost::Window::waitAndDeliver(EventSink& sink, int timeoutMs) {
+void SdlInput::waitAndDeliver(EventSink& sink, int timeoutMs) {
     SDL_Event event;
-    const bool arrived = SDL_WaitEventTimeout(&event, timeoutMs) != 0;
+    const bool arrived = (timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs)) != 0;
     lastPumpUs_ = sdl::steadyUs();  // the wait pumped
     if (arrived) {
         deliver(event, sink);
@@ -41,8 +42,7 @@ void SdlHost::Window::waitAndDeliver(EventSink& sink, int timeoutMs) {
     }
 }
 
-void SdlHost::Window::deliver(const SDL_Event& event, EventSink& sink) {
-    lastInputUs_ = sdl::steadyUs();
+void SdlInput::deliver(const SDL_Event& event, EventSink& sink) {
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -69,17 +69,12 @@ void SdlHost::Window::deliver(const SDL_Event& event, EventSink& sink) {
     case SDL_WINDOWEVENT:
         deliverWindowEvent(event.window);
         break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-        texture.reset();  // its contents are gone; the next drawing makes a new one
-        dirty_ = true;
-        break;
     default:
         break;
     }
 }
 
-void SdlHost::Window::deliverWindowEvent(const SDL_WindowEvent& event) {
+void SdlInput::deliverWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
@@ -87,11 +82,11 @@ void SdlHost::Window::deliverWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_RESTORED:
-        dirty_ = true;
+        picture_.invalidate();
         break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-        updateRefreshRate();
-        dirty_ = true;
+        picture_.updateRefreshRate();
+        picture_.invalidate();
         break;
     default:
         break;
@@ -100,7 +95,7 @@ void SdlHost::Window::deliverWindowEvent(const SDL_WindowEvent& event) {
 
 // Alt+Enter belongs to the window: it switches full screen, and neither its
 // key-down nor its key-up reaches the program.
-bool SdlHost::Window::takeFullScreenToggle(const SDL_KeyboardEvent& key) {
+bool SdlInput::takeFullScreenToggle(const SDL_KeyboardEvent& key) {
     const SDL_Scancode code = key.keysym.scancode;
     if (code != SDL_SCANCODE_RETURN && code != SDL_SCANCODE_KP_ENTER) {
         return false;
@@ -116,14 +111,14 @@ bool SdlHost::Window::takeFullScreenToggle(const SDL_KeyboardEvent& key) {
     swallowed_.set(static_cast<std::size_t>(code));
     if (key.repeat == 0) {
         fullScreen_ = !fullScreen_;
-        SDL_SetWindowFullscreen(window.get(), fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        dirty_ = true;
+        SDL_SetWindowFullscreen(picture_.window(), fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        picture_.invalidate();
     }
     return true;
 }
 
 // SDL reports what a key types as a text event right after its key-down.
-std::string SdlHost::Window::takeTextOfKey() {
+std::string SdlInput::takeTextOfKey() {
     SDL_Event next;
     if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 || next.type != SDL_TEXTINPUT) {
         return {};
@@ -132,7 +127,7 @@ std::string SdlHost::Window::takeTextOfKey() {
     return latin1FromTypedText(next.text.text);
 }
 
-void SdlHost::Window::deliverKey(const SDL_KeyboardEvent& key, EventSink& sink) {
+void SdlInput::deliverKey(const SDL_KeyboardEvent& key, EventSink& sink) {
     if (takeFullScreenToggle(key)) {
         return;
     }
@@ -156,7 +151,7 @@ void SdlHost::Window::deliverKey(const SDL_KeyboardEvent& key, EventSink& sink) 
     deliverCharacters(rest, event.modifiers, sink);
 }
 
-void SdlHost::Window::deliverCharacters(std::string_view latin1, const KeyModifiers& held, EventSink& sink) {
+void SdlInput::deliverCharacters(std::string_view latin1, const KeyModifiers& held, EventSink& sink) {
     for (const char c : latin1) {
         KeyEvent event;
         event.down = true;
@@ -166,14 +161,11 @@ void SdlHost::Window::deliverCharacters(std::string_view latin1, const KeyModifi
     }
 }
 
-void SdlHost::Window::deliverPointer(int windowX, int windowY, EventSink& sink) {
-    if (frameWidth_ <= 0 || frameHeight_ <= 0) {
+void SdlInput::deliverPointer(int windowX, int windowY, EventSink& sink) {
+    if (!picture_.hasFrame()) {
         return;  // nothing shown yet: no pixel is under the pointer
     }
-    int width = 0;
-    int height = 0;
-    SDL_GetWindowSize(window.get(), &width, &height);
-    const PixelPoint p = windowToFrame(letterbox(width, height), frameWidth_, frameHeight_, windowX, windowY);
+    const PixelPoint p = picture_.toFrame(windowX, windowY);
     sink.onPointerMoved(p.x, p.y);
 }
 

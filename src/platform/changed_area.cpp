@@ -1,12 +1,12 @@
-#include "devices/changed_area.h"
+#include "platform/changed_area.h"
 
 #include <algorithm>
 
-namespace morv::devices {
+namespace morv::platform {
 
 namespace {
 
-using platform::PixelRect;
+
 
 // Whether the two rectangles overlap or share an edge.
 bool meet(const PixelRect& a, const PixelRect& b) {
@@ -63,4 +63,4 @@ void ChangedArea::clear() {
     everything_ = false;
 }
 
-}  // namespace morv::devices
+}  // namespace morv::platform

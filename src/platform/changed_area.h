@@ -6,7 +6,7 @@
 // list becomes their bounding box, so recording a step costs little however
 // many lines it draws. What is recorded is where drawing happened, which
 // may be more than what changed (a grid line drawn again in its own colour):
-// PresentedPage finds the pixels that really differ.
+// The device layer compares them with what it presented last.
 #pragma once
 
 #include <array>
@@ -15,7 +15,7 @@
 
 #include "platform/host.h"
 
-namespace morv::devices {
+namespace morv::platform {
 
 class ChangedArea {
 public:
@@ -27,15 +27,15 @@ public:
 
     bool everything() const { return everything_; }
     bool empty() const { return !everything_ && count_ == 0; }
-    std::span<const platform::PixelRect> rects() const { return {rects_.data(), count_}; }
+    std::span<const PixelRect> rects() const { return {rects_.data(), count_}; }
 
 private:
     static constexpr std::size_t kMaxRects = 8;
-    void join(platform::PixelRect rect);
+    void join(PixelRect rect);
 
-    std::array<platform::PixelRect, kMaxRects> rects_{};
+    std::array<PixelRect, kMaxRects> rects_{};
     std::size_t count_ = 0;
     bool everything_ = false;
 };
 
-}  // namespace morv::devices
+}  // namespace morv::platform

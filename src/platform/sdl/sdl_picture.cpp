@@ -1,0 +1,335 @@
+#include "platform/sdl/sdl_picture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/frame_colours.h"
+#include "platform/pointer_arrow.h"
+#include "platform/sdl/sdl_host.h"
+
+namespace morv::platform {
+
+namespace {
+
+constexpr const char* kTitle = "MORVANTILUX";
+constexpr int kInitialWidth = 960;
+constexpr int kInitialHeight = 720;
+constexpr int kMinimumWidth = 320;
+constexpr int kMinimumHeight = 240;
+constexpr std::int64_t kCaretBlinkUs = std::int64_t{kCaretBlinkMs} * 1000;
+
+// 960 by 720, or the largest 4:3 size that leaves a margin on a smaller screen.
+SDL_Point initialWindowSize() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        const PixelRect fit = letterbox(usable.w * 9 / 10, usable.h * 9 / 10);
+        if (fit.height > 0 && fit.height < kInitialHeight) {
+            return {std::max(fit.width, kMinimumWidth), std::max(fit.height, kMinimumHeight)};
+        }
+    }
+    return {kInitialWidth, kInitialHeight};
+}
+
+std::uint32_t mapped(const SDL_PixelFormat* format, std::uint32_t argb) {
+    return SDL_MapRGB(format, static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb));
+}
+
+}  // namespace
+
+SdlPicture::SdlPicture() {
+    // On X11 the window's framebuffer is shared memory that the X server
+    // reads directly; SDL would otherwise try an OpenGL texture for it and
+    // load the driver's tens of megabytes. Elsewhere SDL chooses.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    const SDL_Point size = initialWindowSize();
+    window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                                   SDL_WINDOW_RESIZABLE));
+    if (!window_) {
+        throw HostStartError(std::string("cannot open the window: ") + SDL_GetError());
+    }
+    SDL_SetWindowMinimumSize(window_.get(), kMinimumWidth, kMinimumHeight);
+    if (SDL_GetWindowSurface(window_.get()) == nullptr) {
+        throw HostStartError(std::string("cannot draw into the window: ") + SDL_GetError());
+    }
+    updateRefreshRate();
+    showIfDue();  // black until the program's first picture
+}
+
+void SdlPicture::updateRefreshRate() {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_.get());
+    pacer_.setRefreshRate(display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0);
+}
+
+void SdlPicture::take(const Frame& frame) {
+    const auto count = static_cast<std::size_t>(std::max(frame.width, 0)) * static_cast<std::size_t>(std::max(frame.height, 0));
+    if (frame.palette == nullptr || count == 0 || frame.pixels.size() < count) {
+        return;
+    }
+    const bool sizeChanged = frame.width != width_ || frame.height != height_;
+    if (sizeChanged || frame.whole) {
+        width_ = frame.width;
+        height_ = frame.height;
+        page_.assign(frame.pixels.begin(), frame.pixels.begin() + static_cast<std::ptrdiff_t>(count));
+        composed_.resize(count);
+        palette_ = *frame.palette;
+        coloursFor_ = nullptr;
+        if (sizeChanged) {
+            wholeWindow_ = true;
+        }
+        pending_.add(0, 0, width_ - 1, height_ - 1, width_, height_);
+    } else {
+        const auto stride = static_cast<std::size_t>(width_);
+        for (const PixelRect& r : frame.changed) {
+            for (int y = r.y; y < r.y + r.height; ++y) {
+                const std::size_t at = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(r.x);
+                std::memcpy(page_.data() + at, frame.pixels.data() + at, static_cast<std::size_t>(r.width));
+            }
+            pending_.add(r.x, r.y, r.x + r.width - 1, r.y + r.height - 1, width_, height_);
+        }
+    }
+    if (frame.pointer != pointer_) {
+        addOverlayBoxes();  // where the old pointer and caret were
+        pointer_ = frame.pointer;
+        addOverlayBoxes();
+    }
+    if (frame.caret != caret_) {
+        addOverlayBoxes();
+        caret_ = frame.caret;
+        caretSinceUs_ = sdl::steadyUs();
+        addOverlayBoxes();
+    }
+}
+
+void SdlPicture::addOverlayBoxes() {
+    if (pointer_.shown) {
+        pending_.add(pointer_.x, pointer_.y, pointer_.x + kArrowWidth - 1, pointer_.y + kArrowHeight - 1, width_,
+                     height_);
+    }
+    if (caret_.shown) {
+        const PixelRect& b = caret_.box;
+        pending_.add(b.x, b.y, b.x + b.width - 1, b.y + b.height - 1, width_, height_);
+    }
+}
+
+bool SdlPicture::caretLit(std::int64_t nowUs) const {
+    return caret_.shown && ((nowUs - caretSinceUs_) / kCaretBlinkUs) % 2 == 0;
+}
+
+std::optional<int> SdlPicture::msUntilDue() const {
+    const std::int64_t now = sdl::steadyUs();
+    std::optional<std::int64_t> dueUs;
+    if (wholeWindow_ || !pending_.empty()) {
+        dueUs = pacer_.usUntilReady(now);
+    }
+    if (caret_.shown) {
+        const std::int64_t nextBlink = caretSinceUs_ + ((now - caretSinceUs_) / kCaretBlinkUs + 1) * kCaretBlinkUs;
+        dueUs = std::min(dueUs.value_or(nextBlink - now), nextBlink - now);
+    }
+    if (!dueUs) {
+        return std::nullopt;
+    }
+    return static_cast<int>((std::max<std::int64_t>(*dueUs, 0) + 999) / 1000);
+}
+
+void SdlPicture::showIfDue() {
+    const std::int64_t now = sdl::steadyUs();
+    const bool lit = caretLit(now);
+    if (lit != caretWasLit_) {
+        addOverlayBoxes();
+    }
+    if (!wholeWindow_ && pending_.empty()) {
+        return;
+    }
+    if (!pacer_.ready(now) || !surfaceFits()) {
+        return;  // a wait comes back in time to show it
+    }
+    caretWasLit_ = lit;
+    SDL_Surface* target = shadow_ ? shadow_.get() : surface_;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
+        return;
+    }
+    std::vector<SDL_Rect> rects;
+    if (wholeWindow_) {
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        if (hasFrame()) {
+            drawPageRect({0, 0, width_, height_}, rects);
+        }
+        rects.assign(1, SDL_Rect{0, 0, target->w, target->h});
+    } else if (pending_.everything()) {
+        drawPageRect({0, 0, width_, height_}, rects);
+    } else {
+        for (const PixelRect& r : pending_.rects()) {
+            drawPageRect(r, rects);
+        }
+    }
+    if (SDL_MUSTLOCK(target)) {
+        SDL_UnlockSurface(target);
+    }
+    if (shadow_) {
+        for (SDL_Rect r : rects) {
+            SDL_Rect to = r;
+            SDL_BlitSurface(shadow_.get(), &r, surface_, &to);
+        }
+    }
+    if (wholeWindow_) {
+        SDL_UpdateWindowSurface(window_.get());
+    } else if (!rects.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_.get(), rects.data(), static_cast<int>(rects.size()));
+    }
+    pending_.clear();
+    wholeWindow_ = false;
+    // The black window before the program's first picture must not hold
+    // that picture back.
+    if (hasFrame()) {
+        pacer_.shown(now);
+    }
+}
+
+bool SdlPicture::surfaceFits() {
+    // The framebuffer is made anew after a resize; asking for it is cheap
+    // while it stays valid.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (surface == nullptr) {
+        return false;
+    }
+    if (surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {
+        surface_ = surface;
+        surfaceWidth_ = surface->w;
+        surfaceHeight_ = surface->h;
+        shadow_.reset();
+        if (surface->format->BytesPerPixel != 4) {
+            // A framebuffer of another depth gets our 32-bit pixels through a blit.
+            shadow_.reset(SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888));
+            if (!shadow_) {
+                return false;
+            }
+        }
+        coloursFor_ = nullptr;
+        wholeWindow_ = true;
+    }
+    const SDL_PixelFormat* format = (shadow_ ? shadow_.get() : surface_)->format;
+    if (coloursFor_ != format) {
+        for (std::size_t i = 0; i < colours_.size(); ++i) {
+            colours_[i] = mapped(format, argbOf(palette_[i]));
+        }
+        arrowOutline_ = mapped(format, kArrowOutlineArgb);
+        arrowFill_ = mapped(format, kArrowFillArgb);
+        coloursFor_ = format;
+        if (hasFrame()) {
+            pending_.add(0, 0, width_ - 1, height_ - 1, width_, height_);
+        }
+    }
+    mapAxes();
+    return true;
+}
+
+void SdlPicture::mapAxes() {
+    if (surfaceWidth_ == mappedWindowWidth_ && surfaceHeight_ == mappedWindowHeight_ && width_ == mappedWidth_ &&
+        height_ == mappedHeight_) {
+        return;
+    }
+    mappedWindowWidth_ = surfaceWidth_;
+    mappedWindowHeight_ = surfaceHeight_;
+    mappedWidth_ = width_;
+    mappedHeight_ = height_;
+    picture_ = letterbox(surfaceWidth_, surfaceHeight_);
+    // Each window pixel shows the page pixel under its centre, the mapping
+    // by which pointer positions come back (windowToFrame).
+    const auto mapAxis = [](int windowExtent, int pageExtent, std::vector<int>& pageOf, std::vector<int>& windowOf) {
+        pageOf.resize(static_cast<std::size_t>(std::max(windowExtent, 0)));
+        windowOf.assign(static_cast<std::size_t>(std::max(pageExtent, 0)) + 1, windowExtent);
+        for (int w = windowExtent - 1; w >= 0; --w) {
+            const auto p = static_cast<int>((2 * std::int64_t{w} + 1) * pageExtent / (2 * std::int64_t{windowExtent}));
+            pageOf[static_cast<std::size_t>(w)] = p;
+            windowOf[static_cast<std::size_t>(p)] = w;
+        }
+        // A page pixel too thin to own a window pixel begins where the next one does.
+        for (int p = pageExtent - 1; p >= 0; --p) {
+            auto& begin = windowOf[static_cast<std::size_t>(p)];
+            begin = std::min(begin, windowOf[static_cast<std::size_t>(p) + 1]);
+        }
+    };
+    mapAxis(picture_.width, width_, pageX_, windowX_);
+    mapAxis(picture_.height, height_, pageY_, windowY_);
+}
+
+PixelPoint SdlPicture::toFrame(int windowX, int windowY) const {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    return windowToFrame(letterbox(w, h), width_, height_, windowX, windowY);
+}
+
+void SdlPicture::compose(const PixelRect& r) {
+    const auto stride = static_cast<std::size_t>(width_);
+    for (int y = r.y; y < r.y + r.height; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * stride;
+        for (int x = r.x; x < r.x + r.width; ++x) {
+            composed_[row + static_cast<std::size_t>(x)] = colours_[page_[row + static_cast<std::size_t>(x)]];
+        }
+    }
+    if (caret_.shown && caretWasLit_) {
+        const PixelRect& b = caret_.box;
+        for (int y = std::max(b.y, r.y); y < std::min(b.y + b.height, r.y + r.height); ++y) {
+            for (int x = std::max(b.x, r.x); x < std::min(b.x + b.width, r.x + r.width); ++x) {
+                composed_[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] = colours_[caret_.attribute];
+            }
+        }
+    }
+    if (pointer_.shown) {
+        for (int y = std::max(pointer_.y, r.y); y < std::min(pointer_.y + kArrowHeight, r.y + r.height); ++y) {
+            for (int x = std::max(pointer_.x, r.x); x < std::min(pointer_.x + kArrowWidth, r.x + r.width); ++x) {
+                const ArrowInk ink = arrowInk(x - pointer_.x, y - pointer_.y);
+                if (ink != ArrowInk::none) {
+                    composed_[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] =
+                        ink == ArrowInk::outline ? arrowOutline_ : arrowFill_;
+                }
+            }
+        }
+    }
+}
+
+void SdlPicture::drawPageRect(const PixelRect& r, std::vector<SDL_Rect>& windowRects) {
+    if (!hasFrame() || r.width <= 0 || r.height <= 0) {
+        return;
+    }
+    compose(r);
+    SDL_Surface* target = shadow_ ? shadow_.get() : surface_;
+    const int x0 = windowX_[static_cast<std::size_t>(r.x)];
+    const int x1 = windowX_[static_cast<std::size_t>(r.x + r.width)];
+    const int y0 = windowY_[static_cast<std::size_t>(r.y)];
+    const int y1 = windowY_[static_cast<std::size_t>(r.y + r.height)];
+    if (x0 >= x1 || y0 >= y1) {
+        return;
+    }
+    const auto pitch = static_cast<std::size_t>(target->pitch) / sizeof(std::uint32_t);
+    auto* pixels = static_cast<std::uint32_t*>(target->pixels);
+    const auto width = static_cast<std::size_t>(width_);
+    const std::uint32_t* previous = nullptr;
+    int previousRow = -1;
+    for (int wy = y0; wy < y1; ++wy) {
+        std::uint32_t* out = pixels + static_cast<std::size_t>(picture_.y + wy) * pitch +
+                             static_cast<std::size_t>(picture_.x + x0);
+        const int pageRow = pageY_[static_cast<std::size_t>(wy)];
+        if (pageRow == previousRow) {
+            // Window rows of one page row are alike.
+            std::memcpy(out, previous, static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
+            continue;
+        }
+        const std::uint32_t* in = composed_.data() + static_cast<std::size_t>(pageRow) * width;
+        for (int wx = x0; wx < x1; ++wx) {
+            out[wx - x0] = in[pageX_[static_cast<std::size_t>(wx)]];
+        }
+        previous = out;
+        previousRow = pageRow;
+    }
+    windowRects.push_back({picture_.x + x0, picture_.y + y0, x1 - x0, y1 - y0});
+}
+
+}  // namespace morv::platform

@@ -1,0 +1,90 @@
+// The window and what it shows: the visible page scaled into the display's
+// 4:3 shape, letterboxed, with the pointer and the caret over it.
+//
+// The picture is drawn straight into the window system's framebuffer of the
+// window, and only the window rectangles under what changed are put to the
+// screen: a key press that changes a few hundred page pixels puts a few
+// hundred window pixels, not the whole window. The whole window is drawn
+// after a mode change, a page flip, a palette change, a resize or an expose.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/changed_area.h"
+#include "platform/host.h"
+#include "platform/present_pacer.h"
+#include "platform/sdl/sdl_handles.h"
+#include "platform/window_geometry.h"
+
+namespace morv::platform {
+
+class SdlPicture {
+public:
+    SdlPicture();  // opens the window; throws HostStartError
+
+    SDL_Window* window() const { return window_.get(); }
+
+    // The frame to show; it is put to the screen when showIfDue allows.
+    void take(const Frame& frame);
+    // Puts what is waiting to the screen, unless the refresh interval says wait.
+    void showIfDue();
+    // The whole window must be drawn again (expose, resize, full screen).
+    void invalidate() { wholeWindow_ = true; }
+    void updateRefreshRate();
+
+    // How long a wait may last, in milliseconds, so that neither a picture
+    // held back by the refresh interval nor the caret's next blink is late;
+    // nothing when the picture needs nothing.
+    std::optional<int> msUntilDue() const;
+
+    // The frame pixel under a window position (outside the frame over the bars).
+    PixelPoint toFrame(int windowX, int windowY) const;
+    bool hasFrame() const { return width_ > 0 && height_ > 0; }
+
+private:
+    // The caret as it looks at `nowUs`: its blink is on or off.
+    bool caretLit(std::int64_t nowUs) const;
+    void addOverlayBoxes();
+    void drawWholeWindow();
+    void drawPageRect(const PixelRect& pageRect, std::vector<SDL_Rect>& windowRects);
+    // Page pixels of `r` in window colours, pointer and caret over them.
+    void compose(const PixelRect& r);
+    bool surfaceFits();
+    void mapAxes();
+
+    sdl::WindowPtr window_;
+    SDL_Surface* surface_ = nullptr;  // owned by the window
+    int surfaceWidth_ = 0;
+    int surfaceHeight_ = 0;
+    sdl::SurfacePtr shadow_;  // only for a framebuffer that is not 32 bits deep
+    const SDL_PixelFormat* coloursFor_ = nullptr;  // the format colours_ are in
+    std::uint32_t arrowOutline_ = 0;
+    std::uint32_t arrowFill_ = 0;
+    PresentPacer pacer_;
+
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> page_;      // the visible page as presented
+    std::vector<std::uint32_t> composed_; // the page in the window's pixel format, overlays drawn
+    std::array<std::uint32_t, 256> colours_{};
+    Palette palette_{};
+    PointerView pointer_;
+    CaretView caret_;
+    std::int64_t caretSinceUs_ = 0;
+    bool caretWasLit_ = false;
+
+    ChangedArea pending_;      // page rectangles waiting to be put
+    bool wholeWindow_ = true;  // the whole window waits
+    // The window position where each page column and row begins (one more
+    // entry for the end), and the page column and row of each window one.
+    PixelRect picture_;
+    std::vector<int> windowX_, windowY_, pageX_, pageY_;
+    int mappedWindowWidth_ = -1, mappedWindowHeight_ = -1, mappedWidth_ = -1, mappedHeight_ = -1;
+};
+
+}  // namespace morv::platform
