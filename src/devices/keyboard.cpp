@@ -83,9 +83,31 @@ QueuedKey Keyboard::nextKey() {
     return key;
 }
 
+namespace {
+
+// The caret stands at the editing position while a line is being read, and
+// goes when the reading ends, however it ends.
+class CaretWhileEditing {
+public:
+    explicit CaretWhileEditing(Screen& screen) : screen_(screen) {}
+    ~CaretWhileEditing() { screen_.hideCaret(); }
+    CaretWhileEditing(const CaretWhileEditing&) = delete;
+    CaretWhileEditing& operator=(const CaretWhileEditing&) = delete;
+    void follow(const LineEditor& editor) {
+        screen_.showCaret(screen_.cursorRow(), screen_.cursorColumn(), editor.insertMode());
+    }
+
+private:
+    Screen& screen_;
+};
+
+}  // namespace
+
 std::string Keyboard::editLine() {
     LineEditor editor(screen_);
+    CaretWhileEditing caret(screen_);
     for (;;) {
+        caret.follow(editor);
         switch (editor.press(nextKey())) {
         case LineEditor::Outcome::editing:
             break;

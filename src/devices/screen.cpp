@@ -139,7 +139,11 @@ void Screen::moveTextCursor(int row, int column) {
 void Screen::beep() { host_.beep(); }
 
 void Screen::showCaret(int row, int column, bool insertMode) {
-    if (mode_ == 0 || row < 1 || row > geometry_.textRows || column < 1 || column > geometry_.textColumns) {
+    if (column == geometry_.textColumns + 1) {
+        ++row;  // past the last column the next character goes to the next row
+        column = 1;
+    }
+    if (mode_ == 0 || row < 1 || row > geometry_.textRows - 1 || column < 1 || column > geometry_.textColumns) {
         caret_.reset();
         return;
     }
