@@ -41,6 +41,7 @@ inline constexpr PcKey home{0x47, true};
 inline constexpr PcKey end{0x4F, true};
 inline constexpr PcKey pageUp{0x49, true};
 inline constexpr PcKey pageDown{0x51, true};
+inline constexpr PcKey pause{0x45, true};  // 0xE1 0x1D 0x45 on the wire
 inline constexpr PcKey insert{0x52, true};
 inline constexpr PcKey del{0x53, true};
 }  // namespace keys

@@ -118,7 +118,10 @@ constexpr Table kTable = makeTable();
 
 std::optional<PcKey> pcKeyForUsage(int usage, bool ctrlHeld) {
     if (usage == kPauseUsage) {
-        return ctrlHeld ? std::optional<PcKey>(prefixed(scan::scrollLock)) : std::nullopt;
+        // With Ctrl the key is Break (0xE0 0x46). Alone it sends 0xE1 0x1D
+        // 0x45: Num Lock's code behind a prefix, which a key event carries as
+        // `extended`. It types nothing, but it is a key like any other.
+        return ctrlHeld ? prefixed(scan::scrollLock) : prefixed(scan::numLock);
     }
     if (usage < 0 || usage >= kUsageCount) {
         return std::nullopt;

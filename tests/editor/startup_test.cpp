@@ -84,6 +84,17 @@ TEST_F(StartupTest, InstructionScreenTextAttributesAndPalette) {
     }
 }
 
+TEST_F(StartupTest, KeysThatTypeNothingLeaveTheInstructionsToo) {
+    const std::pair<const char*, platform::PcKey> cases[] = {
+        {"Pause", platform::keys::pause}, {"Left Shift", platform::keys::leftShift}};
+    for (const auto& [name, key] : cases) {
+        platform::HeadlessHost h;
+        h.script().press(key).idle(1).checkpoint("left");
+        EXPECT_TRUE(runEditor(h).scriptExhausted()) << name;
+        EXPECT_EQ(h.checkpoint("left").textRow(1), padded("Set the size for the sprite (x,y): ")) << name;
+    }
+}
+
 TEST_F(StartupTest, EnterThatEndsTheInstructionsIsAnEmptyAnswer) {
     script.press(enter);
     checkpoint("redo");

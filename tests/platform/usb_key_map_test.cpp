@@ -67,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"F10", 67, false, 0x44, false}, KeyCase{"F11", 68, false, 0x57, false},
         KeyCase{"F12", 69, false, 0x58, false}, KeyCase{"PrintScreen", 70, false, 0x37, true},
         KeyCase{"ScrollLock", 71, false, 0x46, false}, KeyCase{"CtrlPauseIsBreak", 72, true, 0x46, true},
+        KeyCase{"PauseAlone", 72, false, 0x45, true},
         KeyCase{"Insert", 73, false, 0x52, true}, KeyCase{"Home", 74, false, 0x47, true},
         KeyCase{"PageUp", 75, false, 0x49, true}, KeyCase{"Delete", 76, false, 0x53, true},
         KeyCase{"End", 77, false, 0x4F, true}, KeyCase{"PageDown", 78, false, 0x51, true},
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.name); });
 
 TEST(UsbKeyMap, KeysAPcKeyboardLacksReportNothing) {
-    for (const int usage : {-1, 0, 1, 3, 72, 102, 103, 104, 115, 232, 255, 1000}) {
+    for (const int usage : {-1, 0, 1, 3, 102, 103, 104, 115, 232, 255, 1000}) {
         EXPECT_FALSE(pcKeyForUsage(usage, false).has_value()) << "usage " << usage;
     }
 }
