@@ -60,6 +60,7 @@ TEST_F(EndingsTest, TheFarewellScreenStaysUpForOneSecond) {
         }
     }
     EXPECT_EQ(paletteColour(s, 1), (Rgb{0, 0, 42})) << "blue in the mode's default palette";
+    EXPECT_FALSE(s.pointerVisible) << "the pointer belongs to the editor screen's mode";
     EXPECT_FALSE(host.hasCheckpoint("after a second")) << "the program ended when the second was up";
     EXPECT_TRUE(allBlack(host.current())) << "the start-up display mode is back";
 }
@@ -118,6 +119,10 @@ TEST_F(EndingsTest, TheQuitQuestionAndAnAnswerThatIsNotOneField) {
     EXPECT_EQ(again.textRow(12), row80("Redo from start"));
     EXPECT_EQ(again.textRow(13), row80("ARE YOU SURE YOU WANT TO QUIT (Y,N)"));
     EXPECT_EQ(at("after").pixels, at("before").pixels);
+    // The pointer is drawn on page 0 only: not over the question, back after it.
+    EXPECT_TRUE(at("before").pointerVisible);
+    EXPECT_FALSE(at("asking").pointerVisible);
+    EXPECT_TRUE(at("after").pointerVisible);
 }
 
 TEST_F(EndingsTest, AnErrorDuringTheFarewellShowsTheFatalErrorScreenOverIt) {
