@@ -12,12 +12,12 @@
 
 namespace morv::testing {
 
-RunOutcome runEditor(platform::HeadlessHost& host) {
+RunOutcome runEditor(platform::Host& host) {
     spritefile::PosixFileSystem files;
     return runEditor(host, files);
 }
 
-RunOutcome runEditor(platform::HeadlessHost& host, spritefile::FileSystem& files) {
+RunOutcome runEditor(platform::Host& host, spritefile::FileSystem& files) {
     try {
         editor::runProgram(host, files);
     } catch (const devices::EndSignal& end) {

@@ -17,8 +17,8 @@ struct RunOutcome {
 };
 
 // Runs the program until it ends or the script is used up.
-RunOutcome runEditor(platform::HeadlessHost& host);
-RunOutcome runEditor(platform::HeadlessHost& host, spritefile::FileSystem& files);
+RunOutcome runEditor(platform::Host& host);
+RunOutcome runEditor(platform::Host& host, spritefile::FileSystem& files);
 
 // Script steps that bring a run to the editor screen with a sprite of the
 // given size: a key to leave the instruction screen, then the size.
