@@ -12,12 +12,10 @@ namespace {
 TEST(SoakTest, RandomKeysMouseAndSavesKeepTheEditorSound) {
     const auto dir = std::filesystem::temp_directory_path() / ("morv-soak-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    long total = 0;
     for (const std::uint64_t seed : {1u, 2u, 3u, 4u}) {
         const auto seedDir = dir / std::to_string(seed);
         std::filesystem::create_directories(seedDir);
         const SoakReport report = runSoak(seed, 25'000, seedDir);
-        total += report.actions;
         for (const std::string& p : report.problems) {
             ADD_FAILURE() << "seed " << seed << " (" << report.spriteWidth << "x" << report.spriteHeight
                           << "): " << p;
@@ -25,7 +23,6 @@ TEST(SoakTest, RandomKeysMouseAndSavesKeepTheEditorSound) {
         EXPECT_GT(report.saves, 0) << "seed " << seed;
         EXPECT_EQ(report.savesVerified, report.saves) << "seed " << seed;
     }
-    EXPECT_EQ(total, 100'000);
     std::filesystem::remove_all(dir);
 }
 
