@@ -18,6 +18,7 @@ working folder, whose path is printed.
 import ctypes
 import ctypes.util
 import os
+import select
 import shutil
 import subprocess
 import sys
@@ -268,38 +269,30 @@ class Session:
         return env
 
     def start_x_server(self):
-        for number in range(90, 200):
-            if os.path.exists('/tmp/.X11-unix/X%d' % number) or os.path.exists('/tmp/.X%d-lock' % number):
-                continue
-            log = open(os.path.join(self.workdir, 'xvfb.log'), 'wb')
-            proc = subprocess.Popen(['Xvfb', ':%d' % number, '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
-                                    stdin=subprocess.DEVNULL, stdout=log, stderr=log)
-            log.close()
-            if self.x_server_answers(proc, number):
-                self.xvfb = proc
-                self.display = ':%d' % number
-                return
-            stop(proc)  # another server took the number first
-        raise Failure('no free display number for Xvfb')
-
-    def x_server_answers(self, proc, number):
+        # Xvfb picks a free display number itself and writes it to a pipe, so
+        # servers started at the same moment by other test runs never collide.
+        read_end, write_end = os.pipe()
+        log = open(os.path.join(self.workdir, 'xvfb.log'), 'wb')
+        proc = subprocess.Popen(['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1280x1024x24',
+                                 '-nolisten', 'tcp'],
+                                stdin=subprocess.DEVNULL, stdout=log, stderr=log, pass_fds=(write_end,))
+        log.close()
+        os.close(write_end)
+        number = b''
         deadline = time.monotonic() + 20
-        while time.monotonic() < deadline and proc.poll() is None:
-            if self.lock_holder(number) == proc.pid:
-                probe = subprocess.run(['xset', '-display', ':%d' % number, 'q'], stdin=subprocess.DEVNULL,
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=20)
-                if probe.returncode == 0:
-                    return True
-            time.sleep(0.05)
-        return False
-
-    @staticmethod
-    def lock_holder(number):
-        try:
-            with open('/tmp/.X%d-lock' % number) as f:
-                return int(f.read().strip() or 0)
-        except (OSError, ValueError):
-            return None
+        while time.monotonic() < deadline and not number.endswith(b'\n'):
+            ready, _, _ = select.select([read_end], [], [], 0.5)
+            if ready:
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    break
+                number += chunk
+        os.close(read_end)
+        if not number.strip().isdigit():
+            stop(proc)
+            raise Failure('Xvfb did not start (see xvfb.log)')
+        self.xvfb = proc
+        self.display = ':%d' % int(number)
 
     def tool(self, *args):
         done = subprocess.run(list(args), env=self.env(), stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
