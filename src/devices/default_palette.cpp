@@ -3,25 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/ega_colours.h"
+
 namespace morv::devices {
 namespace {
 
 constexpr platform::Rgb6 rgb(int r, int g, int b) {
     return {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
-}
-
-// Bits 0, 1 and 2 are blue, green and red at two thirds; bit 3 brightens all
-// three by a third. Brown (6) is the one colour the monitor bends: its green
-// is halved so that it does not show as dark yellow.
-constexpr platform::Rgb6 egaColour(int attribute) {
-    const int bright = (attribute & 8) != 0 ? 21 : 0;
-    const int blue = ((attribute & 1) != 0 ? 42 : 0) + bright;
-    int green = ((attribute & 2) != 0 ? 42 : 0) + bright;
-    const int red = ((attribute & 4) != 0 ? 42 : 0) + bright;
-    if (attribute == 6) {
-        green = 21;
-    }
-    return rgb(red, green, blue);
 }
 
 // One ring of 24 hues from blue through red, yellow and green back to blue.
@@ -41,7 +29,7 @@ constexpr void hueRing(platform::Palette& p, std::size_t start, const int (&v)[5
 constexpr platform::Palette makeDefaultPalette() {
     platform::Palette p{};
     for (int a = 0; a < 16; ++a) {
-        p[static_cast<std::size_t>(a)] = egaColour(a);
+        p[static_cast<std::size_t>(a)] = platform::egaColour(a);
     }
     constexpr int greys[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
     for (std::size_t i = 0; i < 16; ++i) {

@@ -2,11 +2,6 @@
 
 namespace morv::platform {
 
-std::uint8_t widenComponent(std::uint8_t sixBit) {
-    const unsigned c = sixBit & 0x3Fu;
-    return static_cast<std::uint8_t>((c * 255 + 31) / 63);
-}
-
 std::uint32_t argbOf(const Rgb6& colour) {
     return 0xFF000000u | (std::uint32_t{widenComponent(colour.red)} << 16) |
            (std::uint32_t{widenComponent(colour.green)} << 8) | std::uint32_t{widenComponent(colour.blue)};

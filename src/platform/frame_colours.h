@@ -1,17 +1,16 @@
-// The display adapter's colours as the window shows them: each 6-bit
-// component widened to 8 bits so that 0 stays black and 63 becomes full
-// intensity, with the steps between as even as rounding allows.
+// The display adapter's colours as the window shows them, each 6-bit
+// component widened to 8 bits (platform/ega_colours.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <span>
 
+#include "platform/ega_colours.h"
 #include "platform/host.h"
 
 namespace morv::platform {
 
-std::uint8_t widenComponent(std::uint8_t sixBit);  // only the low 6 bits count, as in the adapter
 std::uint32_t argbOf(const Rgb6& colour);
 
 // One ARGB value per attribute.

@@ -9,13 +9,6 @@
 namespace morv::spritetool {
 namespace {
 
-TEST(SixBitToEightBit, RoundsToNearestForEveryLevel) {
-    for (int c = 0; c < 64; ++c) {
-        const double exact = c * 255.0 / 63.0;
-        EXPECT_EQ(sixBitToEightBit(c), static_cast<int>(std::floor(exact + 0.5))) << c;
-    }
-}
-
 TEST(DefaultPalette, IsTheSixteenColoursWrittenOut) {
     const auto palette = defaultPalette();
     for (std::size_t a = 0; a < 16; ++a) {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/ega_colours.h"
+
 namespace morv::spritetool {
 
 struct Rgb {
@@ -13,17 +15,10 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-// The display's 6-bit components widened to 8 bits, rounding to nearest.
-constexpr std::uint8_t sixBitToEightBit(int c) { return static_cast<std::uint8_t>((c * 255 + 31) / 63); }
-
-// Attribute a: bits 0, 1, 2 turn on blue, green and red at level 42, bit 3
-// adds 21 to all three, and attribute 6 takes green 21 rather than 42.
+// The colour of attribute `a` in the editor's default palette.
 constexpr Rgb defaultColour(int attribute) {
-    const int bright = (attribute & 8) != 0 ? 21 : 0;
-    const int blue = ((attribute & 1) != 0 ? 42 : 0) + bright;
-    const int green = ((attribute & 2) != 0 ? (attribute == 6 ? 21 : 42) : 0) + bright;
-    const int red = ((attribute & 4) != 0 ? 42 : 0) + bright;
-    return {sixBitToEightBit(red), sixBitToEightBit(green), sixBitToEightBit(blue)};
+    const platform::Rgb6 c = platform::egaColour(attribute);
+    return {platform::widenComponent(c.red), platform::widenComponent(c.green), platform::widenComponent(c.blue)};
 }
 
 std::array<Rgb, 16> defaultPalette();
