@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "tool_fixture.h"
 
 namespace morv::spritetool {
