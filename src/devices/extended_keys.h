@@ -7,22 +7,24 @@
 
 #include <cstdint>
 
+#include "platform/pc_keys.h"
+
 namespace morv::devices::extended {
 
 inline constexpr std::uint8_t backTab = 0x0F;  // Shift+Tab
 
-inline constexpr std::uint8_t f1 = 0x3B;  // F1..F10: 0x3B..0x44
-inline constexpr std::uint8_t f10 = 0x44;
-inline constexpr std::uint8_t home = 0x47;
-inline constexpr std::uint8_t up = 0x48;
-inline constexpr std::uint8_t pageUp = 0x49;
-inline constexpr std::uint8_t left = 0x4B;
-inline constexpr std::uint8_t right = 0x4D;
-inline constexpr std::uint8_t end = 0x4F;
-inline constexpr std::uint8_t down = 0x50;
-inline constexpr std::uint8_t pageDown = 0x51;
-inline constexpr std::uint8_t insert = 0x52;
-inline constexpr std::uint8_t del = 0x53;
+inline constexpr std::uint8_t f1 = platform::scan::f1;  // F1..F10, as their scan codes
+inline constexpr std::uint8_t f10 = platform::scan::f10;
+inline constexpr std::uint8_t home = platform::scan::home;
+inline constexpr std::uint8_t up = platform::scan::up;
+inline constexpr std::uint8_t pageUp = platform::scan::pageUp;
+inline constexpr std::uint8_t left = platform::scan::left;
+inline constexpr std::uint8_t right = platform::scan::right;
+inline constexpr std::uint8_t end = platform::scan::end;
+inline constexpr std::uint8_t down = platform::scan::down;
+inline constexpr std::uint8_t pageDown = platform::scan::pageDown;
+inline constexpr std::uint8_t insert = platform::scan::insert;
+inline constexpr std::uint8_t del = platform::scan::del;
 inline constexpr std::uint8_t shiftF1 = 0x54;  // Shift+F1..F10: 0x54..0x5D
 inline constexpr std::uint8_t ctrlF1 = 0x5E;   // Ctrl+F1..F10: 0x5E..0x67
 inline constexpr std::uint8_t altF1 = 0x68;    // Alt+F1..F10: 0x68..0x71

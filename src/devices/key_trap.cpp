@@ -3,20 +3,22 @@
 #include <algorithm>
 
 #include "devices/error.h"
+#include "platform/pc_keys.h"
 
 namespace morv::devices {
 
 std::array<KeyTrap::Record, KeyTrap::kKeyCount> KeyTrap::initialRecords() {
     std::array<Record, kKeyCount> records{};
+    namespace scan = platform::scan;
     for (int f = 1; f <= 10; ++f) {
-        records[static_cast<std::size_t>(f - 1)].scanCode = static_cast<std::uint8_t>(0x3A + f);
+        records[static_cast<std::size_t>(f - 1)].scanCode = static_cast<std::uint8_t>(scan::f1 + f - 1);
     }
-    records[10].scanCode = 0x48;  // keypad cursor up
-    records[11].scanCode = 0x4B;  // keypad cursor left
-    records[12].scanCode = 0x4D;  // keypad cursor right
-    records[13].scanCode = 0x50;  // keypad cursor down
-    records[29].scanCode = 0x57;  // F11
-    records[30].scanCode = 0x58;  // F12
+    records[10].scanCode = scan::up;  // the keypad's cursor keys
+    records[11].scanCode = scan::left;
+    records[12].scanCode = scan::right;
+    records[13].scanCode = scan::down;
+    records[29].scanCode = scan::f11;
+    records[30].scanCode = scan::f12;
     return records;
 }
 

@@ -66,3 +66,49 @@ inline constexpr std::uint8_t rightWindows = 0x5C;
 inline constexpr std::uint8_t menu = 0x5D;
 
 }  // namespace morv::platform::scan
+
+namespace morv::platform {
+
+// A key as a PC keyboard sends it: the scan code and whether the 0xE0
+// prefix comes first.
+struct PcKey {
+    std::uint8_t scanCode = 0;
+    bool extended = false;
+    friend bool operator==(const PcKey&, const PcKey&) = default;
+};
+
+namespace keys {
+inline constexpr PcKey escape{scan::escape};
+inline constexpr PcKey backspace{scan::backspace};
+inline constexpr PcKey tab{scan::tab};
+inline constexpr PcKey enter{scan::enter};
+inline constexpr PcKey leftCtrl{scan::ctrl};
+inline constexpr PcKey leftShift{scan::leftShift};
+inline constexpr PcKey leftAlt{scan::alt};
+inline constexpr PcKey space{scan::space};
+inline constexpr PcKey capsLock{scan::capsLock};
+inline constexpr PcKey numLock{scan::numLock};
+inline constexpr PcKey pauseBreak{scan::scrollLock};  // with Ctrl: Ctrl+Break
+constexpr PcKey f(int n) {
+    return PcKey{static_cast<std::uint8_t>(n <= 10 ? scan::f1 + n - 1 : scan::f11 + (n - 11))};
+}
+// The numeric keypad's cursor keys (Num Lock off).
+inline constexpr PcKey keypadUp{scan::up};
+inline constexpr PcKey keypadLeft{scan::left};
+inline constexpr PcKey keypadRight{scan::right};
+inline constexpr PcKey keypadDown{scan::down};
+// The separate cursor and editing keys of an extended keyboard.
+inline constexpr PcKey up{scan::up, true};
+inline constexpr PcKey left{scan::left, true};
+inline constexpr PcKey right{scan::right, true};
+inline constexpr PcKey down{scan::down, true};
+inline constexpr PcKey home{scan::home, true};
+inline constexpr PcKey end{scan::end, true};
+inline constexpr PcKey pageUp{scan::pageUp, true};
+inline constexpr PcKey pageDown{scan::pageDown, true};
+inline constexpr PcKey pause{scan::numLock, true};  // 0xE1 0x1D 0x45 on the wire
+inline constexpr PcKey insert{scan::insert, true};
+inline constexpr PcKey del{scan::del, true};
+}  // namespace keys
+
+}  // namespace morv::platform

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/headless_keys.h"
+#include "platform/us_layout.h"
 
 namespace morv::platform {
 

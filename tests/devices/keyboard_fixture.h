@@ -18,7 +18,7 @@
 
 #include "devices/keyboard.h"
 #include "devices/screen_fixture.h"
-#include "platform/headless_keys.h"
+#include "platform/us_layout.h"
 #include "platform/host.h"
 
 namespace morv::devices::keyboard_testing {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "devices/keyboard_fixture.h"
-#include "platform/headless_keys.h"
+#include "platform/us_layout.h"
 
 namespace morv::devices {
 namespace {

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "devices/keyboard_fixture.h"
-#include "platform/headless_keys.h"
+#include "platform/us_layout.h"
 
 namespace morv::devices {
 namespace {

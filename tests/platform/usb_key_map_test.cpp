@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/headless_keys.h"
+#include "platform/us_layout.h"
 
 namespace morv::platform {
 namespace {

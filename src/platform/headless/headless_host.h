@@ -18,7 +18,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/headless_keys.h"
+#include "platform/us_layout.h"
 #include "platform/host.h"
 
 namespace morv::platform {

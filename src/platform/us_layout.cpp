@@ -1,4 +1,4 @@
-#include "platform/headless_keys.h"
+#include "platform/us_layout.h"
 
 #include <array>
 #include <string_view>
