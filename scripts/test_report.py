@@ -63,7 +63,7 @@ def skipped_text(skips):
     if not skips:
         return ""
     reasons = Counter(skips)
-    why = "; ".join(reason if n == 1 else f"{n} times: {reason}" for reason, n in reasons.items())
+    why = ", ".join(f'"{reason}"' + ("" if n == 1 else f" in {n} tests") for reason, n in reasons.items())
     return f", {len(skips)} skipped ({why})"
 
 
