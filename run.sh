@@ -1,8 +1,13 @@
 #!/bin/sh
-# Installs what is missing, builds MORVANTILUX and starts the editor.
+# Installs what is missing, builds both programs and starts the editor in the
+# directory this was called from, with the arguments given: a save without a
+# directory in its name lands there, not in the source tree.
 set -eu
-cd "$(dirname "$0")"
-scripts/setup.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release --target morvantilux
-exec build/release/morvantilux
+here=$(cd "$(dirname "$0")" && pwd)
+"$here/scripts/setup.sh" run
+(
+    cd "$here"
+    cmake --preset run >/dev/null
+    cmake --build --preset run
+)
+exec "$here/build/run/morvantilux" "$@"

@@ -1,16 +1,49 @@
 #!/bin/sh
-# Installs what is missing, builds everything and runs every test: once in a
-# plain build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds everything and runs every test: once in
+# the test build and once under AddressSanitizer and UndefinedBehaviorSanitizer,
+# each in its own build folder. Prints a heading per phase, each failure in
+# full, a line per build and last the total; every log stays in build/logs.
 set -eu
 cd "$(dirname "$0")"
-scripts/setup.sh
 jobs=$(nproc)
+logs=build/logs
+tally=$logs/tally
+mkdir -p "$logs"
+rm -f "$tally"
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release -j "$jobs"
-ctest --test-dir build/release --output-on-failure -j "$jobs"
+heading() {
+    printf '\n== %s ==\n' "$1"
+}
 
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=ON -DMORV_BENCH=OFF >/dev/null
-cmake --build build/sanitize -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+heading "Setting up"
+scripts/setup.sh test
+echo "the Debian packages are in place"
+
+for preset in test sanitize; do
+    case $preset in
+        test) label="test build (RelWithDebInfo)" ;;
+        sanitize) label="sanitizer build (ASan and UBSan, Debug)" ;;
+    esac
+    heading "$label: building in build/$preset"
+    if ! { cmake --preset "$preset" && cmake --build --preset "$preset" -j "$jobs"; } >"$logs/$preset-build.log" 2>&1; then
+        # Everything but the progress lines of the steps that worked.
+        grep -v '^\[[0-9]*/[0-9]*\] ' "$logs/$preset-build.log" || true
+        echo "the $label did not build; the whole log is $logs/$preset-build.log"
+        python3 scripts/test_report.py failed-build "$label" "$tally"
+        continue
+    fi
+    grep -A3 ' warning: ' "$logs/$preset-build.log" || echo "built without warnings"
+
+    heading "$label: running the tests"
+    ctest --preset "$preset" -j "$jobs" --test-output-size-failed 10000000 \
+        --output-junit "$PWD/$logs/$preset-tests.xml" >"$logs/$preset-tests.log" 2>&1 || true
+    if [ -s "$logs/$preset-tests.xml" ]; then
+        python3 scripts/test_report.py run "$label" "$logs/$preset-tests.xml" "$tally"
+    else
+        cat "$logs/$preset-tests.log"
+        python3 scripts/test_report.py failed-build "$label" "$tally"
+    fi
+done
+
+heading "Summary"
+exec python3 scripts/test_report.py total "$tally"

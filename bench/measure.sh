@@ -5,20 +5,18 @@
 # morv_latency_probe, and the Google Benchmark programs for the screen
 # operations. Exits with 1 when a goal is missed.
 #
-#   bench/measure.sh            # builds build-rel (Release) first
-#   MORV_BUILD=DIR bench/measure.sh
+#   bench/measure.sh            # builds the bench preset (Release, build/bench) first
 #
 # Takes about a minute. Stops every process it started, by its id.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${MORV_BUILD:-$root/build-rel}
+build=$root/build/bench
 idle_seconds=10
 presses=50
 startups=10
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-ninja -C "$build" morvantilux morv_screen_bench morv_editor_bench morv_latency_probe >/dev/null
+(cd "$root" && cmake --preset bench >/dev/null && cmake --build --preset bench >/dev/null)
 program=$build/morvantilux
 probe=$build/bench/morv_latency_probe
 

@@ -17,8 +17,9 @@ foreach(height 8 14 16)
   list(APPEND font_inputs ${psf})
 endforeach()
 
-add_executable(psf_to_cpp ${CMAKE_SOURCE_DIR}/tools/fontgen/psf_to_cpp.cpp)
+add_executable(morv_psf_to_cpp ${CMAKE_SOURCE_DIR}/tools/fontgen/psf_to_cpp.cpp)
+target_link_libraries(morv_psf_to_cpp PRIVATE morv_warnings)
 set(MORV_FONT_SOURCE ${CMAKE_BINARY_DIR}/generated/font_data.cpp)
 add_custom_command(OUTPUT ${MORV_FONT_SOURCE}
-  COMMAND psf_to_cpp ${MORV_FONT_SOURCE} ${font_args}
-  DEPENDS psf_to_cpp ${font_inputs} VERBATIM)
+  COMMAND morv_psf_to_cpp ${MORV_FONT_SOURCE} ${font_args}
+  DEPENDS morv_psf_to_cpp ${font_inputs} VERBATIM)

@@ -1,11 +1,26 @@
 #!/bin/sh
-# Installs the Debian packages the build, the program and the tests need.
-# As root it installs what is missing; otherwise it prints the apt-get line.
+# Installs the Debian packages a command needs:
+#   scripts/setup.sh run    the build and the two programs (./run.sh)
+#   scripts/setup.sh test   that, the tests and the package checks (./test.sh)
+# As root it installs what is missing, with dpkg's output kept in a log that
+# is shown only when the install fails; otherwise it prints the line to run.
 set -eu
 
-packages="build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
-libsdl2-dev console-setup-linux googletest libgtest-dev libgmock-dev libbenchmark-dev libpng-dev \
-xvfb xdotool x11-xserver-utils imagemagick python3 libx11-dev libxtst-dev"
+# One list per need; a new dependency goes on the list of the command that
+# needs it.
+build_packages="build-essential cmake ninja-build pkg-config console-setup-linux libsdl2-dev libpng-dev"
+test_packages="googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev python3 \
+xvfb xdotool x11-xserver-utils imagemagick libx11-dev libxtst-dev"
+package_check_packages="desktop-file-utils appstream lintian man-db"
+
+case "${1:-test}" in
+    run) packages="$build_packages" ;;
+    test) packages="$build_packages $test_packages $package_check_packages" ;;
+    *)
+        echo "usage: scripts/setup.sh [run | test]" >&2
+        exit 2
+        ;;
+esac
 
 missing=""
 for p in $packages; do
@@ -13,17 +28,41 @@ for p in $packages; do
         missing="$missing $p"
     fi
 done
-
 if [ -z "$missing" ]; then
     exit 0
 fi
 
-if [ "$(id -u)" -eq 0 ]; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends $missing
-else
-    echo "Missing packages:$missing" >&2
-    echo "Install them with:  sudo apt-get install$missing" >&2
+install="apt-get install -y --no-install-recommends$missing"
+if [ "$(id -u)" -ne 0 ]; then
+    echo "These Debian packages are missing:$missing" >&2
+    echo "Install them as root (su asks for root's password), then run this again:" >&2
+    echo "  su - -c 'apt-get update && DEBIAN_FRONTEND=noninteractive $install'" >&2
+    if command -v sudo >/dev/null 2>&1; then
+        echo "or, where you may use sudo:" >&2
+        echo "  sudo sh -c 'apt-get update && DEBIAN_FRONTEND=noninteractive $install'" >&2
+    fi
     exit 1
 fi
+
+export DEBIAN_FRONTEND=noninteractive
+log=${TMPDIR:-/tmp}/morvantilux-setup.log
+failed() {
+    cat "$log" >&2
+    echo "setup: $1 failed; the output above is kept in $log" >&2
+    exit 1
+}
+
+echo "setup: reading the package lists"
+apt-get update >"$log" 2>&1 || failed "apt-get update"
+# The download the install needs: one line a package, its size third.
+# shellcheck disable=SC2086
+apt-get install --print-uris -qq --no-install-recommends $missing >"$log.uris" 2>>"$log" || failed "apt-get install"
+count=$(grep -c "^'" "$log.uris" || true)
+megabytes=$(awk "/^'/ { sum += \$3 } END { printf \"%.0f\", sum / 1e6 }" "$log.uris")
+rm -f "$log.uris"
+echo "setup: installing$missing"
+echo "setup: $count packages with what they need, $megabytes MB to download; this takes a while"
+# shellcheck disable=SC2086
+apt-get install -y -q --no-install-recommends $missing >>"$log" 2>&1 || failed "apt-get install"
+echo "setup: done"
+rm -f "$log"

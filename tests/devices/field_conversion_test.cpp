@@ -7,6 +7,9 @@
 
 #include "devices/error.h"
 #include "devices/field_conversion.h"
+#include "support/case_names.h"
+
+using morv::testing::nameOf;
 
 namespace morv::devices {
 namespace {
@@ -71,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"1,40000", error(errors::overflow)}, LineCase{"7$,1", error(errors::typeMismatch)},
                       LineCase{"40000,x", error(errors::overflow)}, LineCase{"x,40000", rejected()},
                       LineCase{"\"12\",3", rejected()}, LineCase{"12;3", rejected()}),
-    [](const auto& test) { return std::to_string(test.index); });
+    [](const auto& test) { return nameOf(test.param.line); });
 
 class OneInteger : public ::testing::TestWithParam<LineCase> {};
 
@@ -115,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"1.5%", one(2)}, LineCase{"&H10%", one(16)}, LineCase{"12 %", one(12)},
         LineCase{"12$", error(errors::typeMismatch)}, LineCase{"&H10$", error(errors::typeMismatch)},
         LineCase{"12%%", rejected()}, LineCase{"40000%", error(errors::overflow)}),
-    [](const auto& test) { return std::to_string(test.index); });
+    [](const auto& test) { return nameOf(test.param.line); });
 
 class OneString : public ::testing::TestWithParam<LineCase> {};
 
@@ -130,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"\"a\"b", rejected()}, LineCase{"\"\"", text("")}, LineCase{"", text("")},
                       LineCase{"     ", text("")}, LineCase{"a\"b", text("a\"b")}, LineCase{",", rejected()},
                       LineCase{"\xE9t\xE9", text("\xE9t\xE9")}, LineCase{"12$", text("12$")}),
-    [](const auto& test) { return std::to_string(test.index); });
+    [](const auto& test) { return nameOf(test.param.line); });
 
 TEST(MixedFields, AStringFieldEndsAtTheComma) {
     expectConversion(" name , 7 ", kStringThenInteger, values({FieldValue{std::string("name")}, FieldValue{std::int16_t{7}}}));

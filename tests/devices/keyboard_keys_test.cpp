@@ -130,7 +130,8 @@ TEST_P(CtrlBreak, IsQueuedAndSkippedByReadKey) {
     EXPECT_TRUE(keyboard.queueEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(WithAndWithoutPrefix, CtrlBreak, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutPrefix, CtrlBreak, ::testing::Bool(),
+    [](const auto& test) { return test.param ? "WithPrefix" : "WithoutPrefix"; });
 
 TEST_F(KeyboardTest, ReadKeyReturnsTheKeyAfterACtrlBreak) {
     keyboard.enqueue(down(scan::scrollLock, kCtrl, 0, true));

@@ -8,6 +8,9 @@
 
 #include "devices/keyboard_fixture.h"
 #include "platform/us_layout.h"
+#include "support/case_names.h"
+
+using morv::testing::nameOf;
 
 namespace morv::devices {
 namespace {
@@ -33,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TicksCase{10, 182}, TicksCase{131071, 18LL * 131071 + 26214},
                       TicksCase{0, -1}, TicksCase{-1, -1}, TicksCase{131072, -1},
                       TicksCase{std::numeric_limits<std::int32_t>::min(), -1},
-                      TicksCase{std::numeric_limits<std::int32_t>::max(), -1}));
+                      TicksCase{std::numeric_limits<std::int32_t>::max(), -1}),
+    [](const auto& test) { return nameOf({"Seconds", static_cast<long long>(test.param.seconds)}); });
 
 // The limit in milliseconds of a wait of so many ticks at 18.2 per second.
 double limitMs(std::int64_t ticks) { return static_cast<double>(ticks) * 1000.0 / 18.2; }

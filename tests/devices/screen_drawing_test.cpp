@@ -6,6 +6,9 @@
 #include <utility>
 
 #include "screen_fixture.h"
+#include "support/case_names.h"
+
+using morv::testing::nameOf;
 
 namespace morv::devices::screen_testing {
 namespace {
@@ -189,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(Pixels, ScreenPlot,
                                            PixelCase{9, 0, 350, false}, PixelCase{9, 0, -1, false},
                                            PixelCase{12, 639, 479, true}, PixelCase{12, 0, 480, false},
                                            PixelCase{13, 319, 199, true}, PixelCase{13, 320, 199, false},
-                                           PixelCase{13, 100, 200, false}));
+                                           PixelCase{13, 100, 200, false}),
+    [](const auto& test) { const auto& c = test.param; return nameOf({"Mode", c.mode, "X", c.x, "Y", c.y}); });
 
 TEST_F(ScreenDrawingTest, ClippingFollowsTheSizeOfTheMode) {
     screen.setScreenMode(13);
@@ -264,6 +268,15 @@ std::vector<Stroke> grid(int columns, int rows, int attribute) {
     return strokes;
 }
 
+// Strokes are told apart by their number and the first and last of them.
+std::string crossingName(const ::testing::TestParamInfo<std::vector<Stroke>>& test) {
+    const auto stroke = [](const Stroke& s) {
+        return nameOf({"X", s.x1, "Y", s.y1, "To", s.x2, "_", s.y2, "In", s.attribute});
+    };
+    return nameOf({static_cast<unsigned>(test.param.size()), "Strokes_"}) + stroke(test.param.front()) + "_Last" +
+           stroke(test.param.back());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Orders, ScreenCrossing,
     ::testing::Values(std::vector<Stroke>{{10, 0, 10, 20, 3}, {10, 5, 10, 9, 4}},
@@ -272,7 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<Stroke>{{0, 10, 20, 10, 5}, {10, 0, 10, 20, 3}},
                       std::vector<Stroke>{{10, 0, 10, 20, 3}, {12, 0, 12, 20, 3}, {10, 0, 10, 20, 6}},
                       std::vector<Stroke>{{5, -5, 5, 400, 2}, {6, 0, 6, 349, 2}, {639, 10, 639, 20, 2}},
-                      grid(90, 49, 14), grid(3, 2, 8), manyColumns(700)));
+                      grid(90, 49, 14), grid(3, 2, 8), manyColumns(700)),
+    crossingName);
 
 TEST_F(ScreenDrawingTest, ColumnsShowInEveryWayToThePixels) {
     screen.setScreenMode(9);

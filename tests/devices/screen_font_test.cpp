@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "platform/font.h"
+#include "support/case_names.h"
+
+using morv::testing::nameOf;
 
 namespace morv::devices {
 namespace {
@@ -40,7 +43,8 @@ TEST_P(ScreenFont, PrintableAsciiGlyphsAreAllDifferent) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CellHeights, ScreenFont, ::testing::Values(8, 14, 16));
+INSTANTIATE_TEST_SUITE_P(CellHeights, ScreenFont, ::testing::Values(8, 14, 16),
+    [](const auto& test) { return nameOf({"Height", test.param}); });
 
 }  // namespace
 }  // namespace morv::devices

@@ -4,6 +4,9 @@
 
 #include "screen_fixture.h"
 #include "spritefile/image_record.h"
+#include "support/case_names.h"
+
+using morv::testing::nameOf;
 
 namespace morv::devices::screen_testing {
 namespace {
@@ -112,7 +115,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ScreenCaptureSize,
                                            SizeCase{10, 10, 41, kIllegal}, SizeCase{10, 10, 42, 0},
                                            SizeCase{90, 49, 1177, kIllegal}, SizeCase{90, 49, 1178, 0},
                                            SizeCase{90, 49, 90 * 49 + 1, 0}, SizeCase{1, 1, 2, kIllegal},
-                                           SizeCase{1, 1, 4, 0}, SizeCase{1, 1, 0, kIllegal}));
+                                           SizeCase{1, 1, 4, 0}, SizeCase{1, 1, 0, kIllegal}),
+    [](const auto& test) {
+        const auto& c = test.param;
+        return nameOf({"W", c.width, "H", c.height, "Words", static_cast<long long>(c.words)});
+    });
 
 TEST_F(ScreenImageTest, PixelsOffThePageAreRecordedAsZero) {
     screen.fillBox(0, 0, 639, 349, 15);
@@ -170,7 +177,8 @@ TEST_P(ScreenRoundTrip, PuttingACaptureOnACleanPageReproducesIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, ScreenRoundTrip, ::testing::Values(1, 4, 7, 8, 9, 15, 16, 17, 33));
+INSTANTIATE_TEST_SUITE_P(Widths, ScreenRoundTrip, ::testing::Values(1, 4, 7, 8, 9, 15, 16, 17, 33),
+    [](const auto& test) { return nameOf({"Width", test.param}); });
 
 TEST_F(ScreenImageTest, PutCombinesWithExclusiveOrAndTwiceRestores) {
     const auto image = cursorImage();
@@ -219,7 +227,8 @@ INSTANTIATE_TEST_SUITE_P(Places, ScreenPlacement,
                                            PlaceCase{9, 0, 344, 0}, PlaceCase{9, 0, 345, kIllegal},
                                            PlaceCase{9, 0, -1, kIllegal}, PlaceCase{12, 0, 474, 0},
                                            PlaceCase{12, 0, 475, kIllegal}, PlaceCase{13, 314, 194, 0},
-                                           PlaceCase{13, 315, 0, kIllegal}, PlaceCase{13, 0, 195, kIllegal}));
+                                           PlaceCase{13, 315, 0, kIllegal}, PlaceCase{13, 0, 195, kIllegal}),
+    [](const auto& test) { const auto& c = test.param; return nameOf({"Mode", c.mode, "X", c.x, "Y", c.y}); });
 
 TEST_F(ScreenImageTest, PutRefusesARecordLongerThanItsBuffer) {
     std::vector<std::uint16_t> image = cursorImage();

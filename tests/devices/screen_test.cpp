@@ -4,6 +4,9 @@
 
 #include "devices/default_palette.h"
 #include "screen_fixture.h"
+#include "support/case_names.h"
+
+using morv::testing::nameOf;
 
 namespace morv::devices::screen_testing {
 namespace {
@@ -99,7 +102,8 @@ TEST_P(ScreenModeGeometry, EnteringAModeGivesItsGridPagesAndAClearedFrame) {
 INSTANTIATE_TEST_SUITE_P(Modes, ScreenModeGeometry,
                          ::testing::Values(ModeCase{9, {640, 350, 80, 25, 14, 2, 15}},
                                            ModeCase{12, {640, 480, 80, 30, 16, 1, 15}},
-                                           ModeCase{13, {320, 200, 40, 25, 8, 1, 255}}));
+                                           ModeCase{13, {320, 200, 40, 25, 8, 1, 255}}),
+    [](const auto& test) { return nameOf({"Mode", test.param.mode}); });
 
 struct PageCase {
     const char* name;
@@ -352,7 +356,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PaletteCase{12, 3, -2, kIllegal, {}}, PaletteCase{12, 16, 0, kIllegal, {}},
                       PaletteCase{12, 16, -1, kIllegal, {}}, PaletteCase{12, -1, 0, kIllegal, {}},
                       PaletteCase{13, 255, 0x00011203, 0, {3, 18, 1}}, PaletteCase{13, 256, 0, kIllegal, {}},
-                      PaletteCase{9, 14, 0x00000015, 0, {21, 0, 0}}, PaletteCase{9, 16, 0, kIllegal, {}}));
+                      PaletteCase{9, 14, 0x00000015, 0, {21, 0, 0}}, PaletteCase{9, 16, 0, kIllegal, {}}),
+    [](const auto& test) {
+        const auto& c = test.param;
+        return nameOf({"Mode", c.mode, "Attribute", c.attribute, "Value", static_cast<long long>(c.value)});
+    });
 
 TEST_F(ScreenTest, APaletteChangeReachesPixelsOfEveryPage) {
     screen.setScreenMode(9);
@@ -384,7 +392,8 @@ INSTANTIATE_TEST_SUITE_P(Attributes, ScreenTextColourRange,
                          ::testing::Values(RangeCase{9, 0, 0, 0}, RangeCase{9, 15, 0, 0}, RangeCase{9, 16, 0, kIllegal},
                                            RangeCase{12, 15, 0, 0}, RangeCase{12, 16, 0, kIllegal},
                                            RangeCase{13, 255, 0, 0}, RangeCase{13, 256, 0, kIllegal},
-                                           RangeCase{9, -1, 0, kIllegal}));
+                                           RangeCase{9, -1, 0, kIllegal}),
+    [](const auto& test) { const auto& c = test.param; return nameOf({"Mode", c.mode, "Colour", c.first}); });
 
 class ScreenCursorRange : public ScreenTest, public ::testing::WithParamInterface<RangeCase> {};
 
@@ -402,7 +411,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RangeCase{9, 1, 1, 0}, RangeCase{9, 25, 80, 0}, RangeCase{9, 26, 1, kIllegal},
                       RangeCase{9, 0, 1, kIllegal}, RangeCase{9, 1, 0, kIllegal}, RangeCase{9, 1, 81, kIllegal},
                       RangeCase{12, 30, 80, 0}, RangeCase{12, 31, 80, kIllegal}, RangeCase{13, 25, 40, 0},
-                      RangeCase{13, 25, 41, kIllegal}, RangeCase{13, 26, 40, kIllegal}));
+                      RangeCase{13, 25, 41, kIllegal}, RangeCase{13, 26, 40, kIllegal}),
+    [](const auto& test) {
+        const auto& c = test.param;
+        return nameOf({"Mode", c.mode, "Row", c.first, "Column", c.second});
+    });
 
 struct ChangeCase {
     const char* name;

@@ -1,11 +1,14 @@
 #include "platform/bell_tone.h"
 
 #include <gtest/gtest.h>
+#include "support/case_names.h"
+
+using morv::testing::nameOf;
 
 namespace morv::platform {
 namespace {
 
-class BellAtRate : public testing::TestWithParam<int> {};
+class BellAtRate : public ::testing::TestWithParam<int> {};
 
 TEST_P(BellAtRate, ASquareWaveOfTheToneThenSilence) {
     const int rate = GetParam();
@@ -30,7 +33,8 @@ TEST_P(BellAtRate, ASquareWaveOfTheToneThenSilence) {
     EXPECT_EQ(samples.front(), tone.amplitude);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, BellAtRate, testing::Values(8000, 22050, 44100, 48000, 96000));
+INSTANTIATE_TEST_SUITE_P(Rates, BellAtRate, ::testing::Values(8000, 22050, 44100, 48000, 96000),
+    [](const auto& test) { return nameOf({test.param, "Hz"}); });
 
 TEST(BellTone, NothingToPlayForANonsenseDevice) {
     EXPECT_TRUE(bellSamples(BellTone{}, 0).empty());

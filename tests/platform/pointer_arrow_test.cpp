@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+#include "support/case_names.h"
+
+using morv::testing::nameOf;
 
 namespace morv::platform {
 namespace {
@@ -57,7 +60,7 @@ std::uint32_t expectedAt(int x, int y, int tipX, int tipY) {
     }
 }
 
-class PointerArrowPlacement : public testing::TestWithParam<std::pair<int, int>> {};
+class PointerArrowPlacement : public ::testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(PointerArrowPlacement, DrawsTheShapeClippedAtEveryEdge) {
     const auto [tipX, tipY] = GetParam();
@@ -81,9 +84,10 @@ TEST_P(PointerArrowPlacement, DrawsTheShapeClippedAtEveryEdge) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Placements, PointerArrowPlacement,
-                         testing::Values(std::pair{3, 2}, std::pair{0, 0}, std::pair{-4, -6}, std::pair{20, 15},
+                         ::testing::Values(std::pair{3, 2}, std::pair{0, 0}, std::pair{-4, -6}, std::pair{20, 15},
                                          std::pair{23, 19}, std::pair{-10, 5}, std::pair{5, -15}, std::pair{24, 0},
-                                         std::pair{0, 20}, std::pair{-11, -16}, std::pair{-500, 900}));
+                                         std::pair{0, 20}, std::pair{-11, -16}, std::pair{-500, 900}),
+    [](const auto& test) { return nameOf({"X", test.param.first, "Y", test.param.second}); });
 
 TEST(PointerArrow, AWholeArrowFitsInside) {
     Picture picture(kArrowWidth + 2, kArrowHeight + 2);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "tool_fixture.h"
+#include "support/case_names.h"
+
+using morv::testing::nameOf;
 
 namespace morv::spritetool {
 namespace {
@@ -37,7 +40,11 @@ INSTANTIATE_TEST_SUITE_P(Colours, Nearest,
                                            NearCase{{0x7F, 0x7F, 0x7F}, std::nullopt, 8},   // 42 from 0x55, 43 from 0xAA
                                            NearCase{{0x80, 0x80, 0x80}, std::nullopt, 7},   // 43 from 0x55, 42 from 0xAA
                                            NearCase{{0x00, 0x00, 0xAA}, 1, 1},
-                                           NearCase{{0x55, 0x55, 0xFF}, 9, 9}));
+                                           NearCase{{0x55, 0x55, 0xFF}, 9, 9}),
+    [](const auto& test) {
+        const auto& c = test.param.colour;
+        return nameOf({"R", int{c.r}, "G", int{c.g}, "B", int{c.b}});
+    });
 
 TEST(HexColour, IsUpperCaseWithHash) { EXPECT_EQ(hexColour({0x0A, 0xBC, 0xFF}), "#0ABCFF"); }
 

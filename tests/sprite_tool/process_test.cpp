@@ -54,7 +54,10 @@ TEST_F(Process, ExitStatusesAreTheDocumentedOnes) {
 
     const Outcome version = launch({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_TRUE(version.out.starts_with("morvantilux-sprite ")) << version.out;
+    EXPECT_EQ(version.out, "morvantilux-sprite " MORV_VERSION "\n") << "the project's version, on one line";
+    EXPECT_EQ(version.err, "");
+    EXPECT_TRUE(help.out.starts_with("Usage: morvantilux-sprite COMMAND ARGUMENTS\n")) << help.out;
+    EXPECT_EQ(help.err, "");
 
     const Outcome info = launch({"info", at("a.spr")});
     EXPECT_EQ(info.status, 0);

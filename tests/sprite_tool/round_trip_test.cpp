@@ -2,6 +2,9 @@
 
 #include "spritefile/sprite_file.h"
 #include "tool_fixture.h"
+#include "support/case_names.h"
+
+using morv::testing::nameOf;
 
 namespace morv::spritetool::testing {
 namespace {
@@ -156,7 +159,8 @@ TEST_P(Scale, DrawsEachPixelAsASquareBlock) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Factors, Scale, ::testing::Values(1, 2, 5, 64));
+INSTANTIATE_TEST_SUITE_P(Factors, Scale, ::testing::Values(1, 2, 5, 64),
+    [](const auto& test) { return nameOf({"By", test.param}); });
 
 TEST_F(ToolTest, ScaleAlsoTakesEqualsForm) {
     put("a.spr", spritefile::encodeSpriteFile(spritefile::savedData(3, 2, patternPixel)));

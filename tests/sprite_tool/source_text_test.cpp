@@ -3,6 +3,9 @@
 #include "source_text.h"
 #include "spritefile/sprite_file.h"
 #include "tool_fixture.h"
+#include "support/case_names.h"
+
+using morv::testing::nameOf;
 
 namespace morv::spritetool::testing {
 namespace {
@@ -85,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(Names, Identifier,
                          ::testing::Values(NameCase{"ship.spr", "ship_spr"}, NameCase{"dir/HERO", "HERO"},
                                            NameCase{"/a/b/9lives.spr", "sprite_9lives_spr"},
                                            NameCase{"dir/", "sprite_"}, NameCase{"\xC3\xA9t\xC3\xA9", "__t__"},
-                                           NameCase{"a-b c", "a_b_c"}));
+                                           NameCase{"a-b c", "a_b_c"}),
+                         [](const auto& test) { return nameOf(test.param.file); });
 
 TEST(SourceText, FileNameCannotBreakTheCommentLine) {
     spritefile::SpriteFileInfo info;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "support/case_names.h"
+
+using morv::testing::nameOf;
 
 namespace morv::spritefile {
 namespace {
@@ -20,7 +23,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Latin1ToUtf8,
                          ::testing::Values(Case{"", ""}, Case{"SPRITE.SPR", "SPRITE.SPR"}, Case{"\x7F", "\x7F"},
                                            Case{"\x80", "\xC2\x80"}, Case{"\xBF", "\xC2\xBF"},
                                            Case{"\xC0", "\xC3\x80"}, Case{"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},
-                                           Case{"\xFF", "\xC3\xBF"}));
+                                           Case{"\xFF", "\xC3\xBF"}),
+    [](const auto& test) { return nameOf(test.param.latin1); });
 
 TEST(Latin1ToUtf8Sweep, EveryHighCharacterIsItsCodePoint) {
     for (int c = 0x80; c <= 0xFF; ++c) {

@@ -17,6 +17,9 @@
 #include "spritefile/fault_file_system.h"
 #include "spritefile/latin1.h"
 #include "spritefile/sprite_file.h"
+#include "support/case_names.h"
+
+using morv::testing::nameOf;
 
 namespace morv::spritefile {
 namespace {
@@ -149,7 +152,18 @@ TEST_F(SafeWrite, ReadOnlyFileIsRefused) {
     EXPECT_EQ(entries(), (std::set<std::string>{"sprite.spr"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ReplacedFilePermissions, ::testing::Values(0640U, 0600U, 0755U, 0444U, 0604U));
+// A permission mode in octal, as chmod takes it: 0640.
+template <typename Mode>
+std::string modeName(const ::testing::TestParamInfo<Mode>& test) {
+    std::string octal;
+    for (int shift = 9; shift >= 0; shift -= 3) {
+        octal += static_cast<char>('0' + ((test.param >> shift) & 7));
+    }
+    return octal;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ReplacedFilePermissions, ::testing::Values(0640U, 0600U, 0755U, 0444U, 0604U),
+    modeName<std::uint32_t>);
 
 class NewFilePermissions : public SafeWrite, public ::testing::WithParamInterface<mode_t> {};
 
@@ -162,7 +176,8 @@ TEST_P(NewFilePermissions, FollowTheUmask) {
     EXPECT_EQ(permissionsOf(dir_ / "new.spr"), 0666U & ~static_cast<std::uint32_t>(GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Umasks, NewFilePermissions, ::testing::Values(022, 077, 002, 0));
+INSTANTIATE_TEST_SUITE_P(Umasks, NewFilePermissions, ::testing::Values(022, 077, 002, 0),
+    [](const auto& test) { return "Umask" + modeName(test); });
 
 struct FailureCase {
     std::string label;

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "support/case_names.h"
+
+using morv::testing::nameOf;
 
 namespace morv::spritefile {
 namespace {
@@ -114,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SavedLength,
                                            LengthCase{8, 1, 8, 8}, LengthCase{5, 3, 16, 16},
                                            LengthCase{-10, -10, 100, 100},  // the 12 by 12 capture
                                            LengthCase{90, -400, 19300, 29536},  // product wraps positive
-                                           LengthCase{200, 200, 40, 40}));      // product wraps negative
+                                           LengthCase{200, 200, 40, 40}),  // product wraps negative
+    [](const auto& test) { return nameOf({"W", test.param.w, "H", test.param.h}); });
 
 TEST(BufferBytes, TakesLowByteOfEachWordFirst) {
     const std::vector<std::uint16_t> words = {0x0A0B, 0x0C0D, 0xFFEE};
@@ -182,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(OlderEditors, DecodeCutShort,
                                            CutShortCase{3, 10, 14, 6, 15},   // L 30 of 44
                                            CutShortCase{5, 1, 3, 0, 3},      // L 5 of 8: the row is partial
                                            CutShortCase{9, 3, 1, 2, 14},     // L 27 of 28
-                                           CutShortCase{11, 1, 1, 0, 6}));   // L 11 of 12
+                                           CutShortCase{11, 1, 1, 0, 6}),   // L 11 of 12
+    [](const auto& test) { return nameOf({"W", test.param.w, "H", test.param.h}); });
 
 struct BadCase {
     const char* name;
