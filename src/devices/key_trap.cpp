@@ -22,14 +22,35 @@ std::array<KeyTrap::Record, KeyTrap::kKeyCount> KeyTrap::initialRecords() {
     return records;
 }
 
-void KeyTrap::defineKey(int keyNumber, bool extended, std::uint8_t scanCode) {
-    if (keyNumber < 15 || keyNumber > 25) {
+namespace {
+
+constexpr bool isProgramDefined(int keyNumber) { return keyNumber >= 15 && keyNumber <= 25; }
+
+}  // namespace
+
+void KeyTrap::defineKey(int keyNumber, const DefinedKey& key) {
+    if (!isProgramDefined(keyNumber)) {
         throw ProgramError(errors::illegalFunctionCall);
     }
     input_.pollInput();
     Record& r = record(keyNumber);
-    r.scanCode = scanCode;
-    r.extended = extended;
+    r.scanCode = key.scanCode;
+    r.extended = key.extended;
+    r.shift = key.shift;
+}
+
+void KeyTrap::undefineKey(int keyNumber) {
+    if (!isProgramDefined(keyNumber)) {
+        throw ProgramError(errors::illegalFunctionCall);
+    }
+    input_.pollInput();
+    Record& r = record(keyNumber);
+    r.scanCode.reset();
+    r.extended = false;
+    r.shift.reset();
+    r.pressed = false;
+    r.pending = false;
+    std::erase(dispatchQueue_, keyNumber);
 }
 
 bool KeyTrap::recognise(const platform::KeyEvent& keyDown) {
@@ -43,8 +64,11 @@ bool KeyTrap::recognise(const platform::KeyEvent& keyDown) {
         }
         // Keys 1 to 14 are the plain keys: a code behind the 0xE0 prefix (the
         // separate cursor keys) never matches them. Defined keys say which.
-        const bool wantsExtended = k >= 15 && k <= 25 && r.extended;
+        const bool wantsExtended = isProgramDefined(k) && r.extended;
         if (keyDown.extended != wantsExtended) {
+            continue;
+        }
+        if (r.shift && *r.shift != ShiftState{keyDown.modifiers.shift, keyDown.modifiers.ctrl, keyDown.modifiers.alt}) {
             continue;
         }
         r.pressed = true;

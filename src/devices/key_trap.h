@@ -35,9 +35,27 @@ public:
     void onKey(std::int16_t keyNumber, Handler handler);
     void dispatchPendingKeys();
 
-    // Program-defined keys 15..25: the key's scan code, with or without the
-    // 0xE0 prefix, in any shift state.
-    void defineKey(int keyNumber, bool extended, std::uint8_t scanCode);
+    // The shift keys a program-defined key asks for. Caps Lock and Num Lock
+    // do not count.
+    struct ShiftState {
+        bool shift = false;
+        bool ctrl = false;
+        bool alt = false;
+        friend bool operator==(const ShiftState&, const ShiftState&) = default;
+    };
+    struct DefinedKey {
+        std::uint8_t scanCode = 0;
+        bool extended = false;            // behind the 0xE0 prefix
+        std::optional<ShiftState> shift{};  // none: in every shift state
+    };
+
+    // Program-defined keys 15..25 take a key of the program's choice; a key
+    // number given no key, or whose key was taken back, never matches.
+    void defineKey(int keyNumber, const DefinedKey& key);
+    // Takes the key back. A press of it that has not run its handler yet is
+    // dropped: from now on the key is an ordinary one and goes into the
+    // ordinary key queue.
+    void undefineKey(int keyNumber);
 
     // Press recognition of one key-down. Returns true when the press belongs
     // to a trapped key and is withheld from the ordinary key queue.
@@ -59,6 +77,7 @@ private:
         Handler handler;
         std::optional<std::uint8_t> scanCode;  // none: the key number has no key
         bool extended = false;
+        std::optional<ShiftState> shift;  // a defined key's shift state; none: any
     };
 
     Record& record(int keyNumber) { return records_[static_cast<std::size_t>(keyNumber - 1)]; }

@@ -50,6 +50,10 @@ private:
     // Program flow.
     [[noreturn]] void editorMainLoop();
     void bindKeys();
+    void defineEditorKeys(bool live);
+    // The dialogs' page 1 and the way back to the editor's page 0.
+    void showDialogPage();
+    void showEditorPage();
     [[noreturn]] void endProgram(devices::EndReason reason);
     bool onCloseRequested();
     void offerCloseAsF10();

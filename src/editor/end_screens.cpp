@@ -15,7 +15,7 @@ void Editor::confirmQuit() {
     closeWanted_ = false;  // this is the question a closed window asks
     askOnPageOne("ARE YOU SURE YOU WANT TO QUIT (Y,N)");
     if (answerMeansNo()) {
-        screen().setScreenMode(layout::editorMode, 0, 0);
+        showEditorPage();
         dispatchPoint();
         return;
     }

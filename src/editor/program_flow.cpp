@@ -21,6 +21,19 @@ constexpr std::int16_t arrowUp = 15, arrowLeft = 16, arrowRight = 17, arrowDown 
 
 constexpr std::uint8_t f10ScanCode = 0x44;
 
+// The keys the editor screen adds to the seed program's: in every shift
+// state, so Ctrl with an arrow moves too.
+struct EditorKey {
+    std::int16_t number;
+    devices::KeyTrap::DefinedKey key;
+};
+const EditorKey editorKeys[] = {
+    {keynum::arrowUp, {.scanCode = 0x48, .extended = true}},
+    {keynum::arrowLeft, {.scanCode = 0x4B, .extended = true}},
+    {keynum::arrowRight, {.scanCode = 0x4D, .extended = true}},
+    {keynum::arrowDown, {.scanCode = 0x50, .extended = true}},
+};
+
 }  // namespace
 
 void Editor::startAndEdit() {
@@ -64,11 +77,7 @@ void Editor::startAndEdit() {
 
 void Editor::bindKeys() {
     dispatchPoint();
-    devices::KeyTrap& trap = machine_.keyTrap();
-    trap.defineKey(keynum::arrowUp, true, 0x48);
-    trap.defineKey(keynum::arrowLeft, true, 0x4B);
-    trap.defineKey(keynum::arrowRight, true, 0x4D);
-    trap.defineKey(keynum::arrowDown, true, 0x50);
+    defineEditorKeys(true);
     keyTrap().enableAllKeys();
     keyTrap().onKey(keynum::keypadUp, [this] { moveCursorUp(); });
     keyTrap().onKey(keynum::keypadDown, [this] { moveCursorDown(); });
@@ -83,6 +92,31 @@ void Editor::bindKeys() {
     keyTrap().onKey(keynum::arrowRight, [this] { moveCursorRight(); });
     keyTrap().onKey(keynum::arrowDown, [this] { moveCursorDown(); });
     dispatchPoint();
+}
+
+void Editor::defineEditorKeys(bool live) {
+    // Defined only while the editor screen is up: on the dialog page the
+    // keys are ordinary ones again, so the line editor of a question gets
+    // the separate arrows as its own editing keys and nothing moves the
+    // grid cursor behind the dialog.
+    devices::KeyTrap& trap = machine_.keyTrap();
+    for (const EditorKey& k : editorKeys) {
+        if (live) {
+            trap.defineKey(k.number, k.key);
+        } else {
+            trap.undefineKey(k.number);
+        }
+    }
+}
+
+void Editor::showDialogPage() {
+    defineEditorKeys(false);
+    screen().setScreenMode(layout::editorMode, 1, 1);
+}
+
+void Editor::showEditorPage() {
+    screen().setScreenMode(layout::editorMode, 0, 0);
+    defineEditorKeys(true);
 }
 
 void Editor::editorMainLoop() {

@@ -15,7 +15,7 @@ constexpr std::array<devices::FieldType, 1> kText{devices::FieldType::string};
 
 void Editor::askOnPageOne(std::string_view question) {
     dispatchPoint();
-    screen().setScreenMode(layout::editorMode, 1, 1);
+    showDialogPage();
     screen().clearScreen();
     screen().moveTextCursor(10, 10);
     // Stored before the next dispatch point: a dialog opened by a key pressed

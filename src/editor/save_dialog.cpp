@@ -16,7 +16,7 @@ using devices::PrintEnd;
 void Editor::saveSprite() {
     askOnPageOne("ARE YOU SURE YOU WANT TO SAVE (Y,N)");
     if (answerMeansNo()) {
-        screen().setScreenMode(layout::editorMode, 0, 0);
+        showEditorPage();
         dispatchPoint();
         return;
     }
@@ -25,7 +25,7 @@ void Editor::saveSprite() {
     screen().captureImage(layout::previewLeft, layout::previewTop, state_.spriteWidth + layout::previewLeft - 1,
                           state_.spriteHeight + layout::previewTop - 1, state_.captureBuffer);
 
-    screen().setScreenMode(layout::editorMode, 1, 1);
+    showDialogPage();
     screen().clearScreen();
     screen().moveTextCursor(20, 20);
     fileName_ = askForText("Name of the file:");
@@ -44,7 +44,7 @@ void Editor::saveSprite() {
         screen().printText(devices::errorMessage(written.number()), PrintEnd::lineEnd);
         screen().beep();
         awaitKeyDispatching();
-        screen().setScreenMode(layout::editorMode, 0, 0);
+        showEditorPage();
         dispatchPoint();
         return;
     }
@@ -56,7 +56,7 @@ void Editor::saveSprite() {
     page.printText(fileName_, PrintEnd::nextZone);
     page.printText(" have been saved.", PrintEnd::lineEnd);
     awaitKeyDispatching();
-    screen().setScreenMode(layout::editorMode, 0, 0);
+    showEditorPage();
     dispatchPoint();
 }
 

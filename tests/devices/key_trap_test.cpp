@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -182,13 +183,71 @@ TEST_F(KeyTrapTest, RecognitionIgnoresModifiersButNotTheExtendedPrefix) {
 }
 
 TEST_F(KeyTrapTest, DefinedKeysMatchTheSeparateCursorKeys) {
-    trap.defineKey(15, true, 0x48);
+    trap.defineKey(15, {.scanCode = 0x48, .extended = true});
     trap.enableAllKeys();
     bind(15, "arrow up");
     bind(11, "keypad up");
     EXPECT_TRUE(trap.recognise(down(0x48, true)));
     trap.dispatchPendingKeys();
     EXPECT_EQ(log, std::vector<std::string>{"arrow up"});
+}
+
+TEST_F(KeyTrapTest, DefinedKeysMatchTheirShiftStateExactly) {
+    using Shift = KeyTrap::ShiftState;
+    constexpr std::uint8_t kZ = 0x2C;
+    struct Case {
+        const char* what;
+        std::optional<Shift> defined;  // none: every shift state
+        platform::KeyModifiers pressed;
+        bool trapped;
+    };
+    const Case cases[] = {
+        {"any state, plain", std::nullopt, {}, true},
+        {"any state, with Ctrl", std::nullopt, {.ctrl = true}, true},
+        {"any state, with Shift and Alt", std::nullopt, {.shift = true, .alt = true}, true},
+        {"Ctrl, with Ctrl", Shift{.ctrl = true}, {.ctrl = true}, true},
+        {"Ctrl, with Ctrl and Num Lock", Shift{.ctrl = true}, {.ctrl = true, .numLock = true}, true},
+        {"Ctrl, plain", Shift{.ctrl = true}, {}, false},
+        {"Ctrl, with Ctrl and Shift", Shift{.ctrl = true}, {.shift = true, .ctrl = true}, false},
+        {"Ctrl and Shift, with both", Shift{.shift = true, .ctrl = true}, {.shift = true, .ctrl = true}, true},
+        {"Ctrl and Shift, with Ctrl", Shift{.shift = true, .ctrl = true}, {.ctrl = true}, false},
+        {"Ctrl, with Alt", Shift{.ctrl = true}, {.alt = true}, false},
+    };
+    for (const Case& c : cases) {
+        KeyTrap t{input};
+        t.defineKey(19, {.scanCode = kZ, .shift = c.defined});
+        t.enableAllKeys();
+        platform::KeyEvent e = down(kZ);
+        e.modifiers = c.pressed;
+        EXPECT_EQ(t.recognise(e), c.trapped) << c.what;
+    }
+}
+
+TEST_F(KeyTrapTest, AnUndefinedKeyIsOrdinaryAndItsWaitingPressIsDropped) {
+    trap.defineKey(16, {.scanCode = 0x4B, .extended = true});
+    trap.enableAllKeys();
+    bind(16, "arrow left");
+    EXPECT_TRUE(trap.recognise(down(0x4B, true)));
+    trap.undefineKey(16);
+    trap.dispatchPendingKeys();
+    EXPECT_TRUE(log.empty()) << "the press made before the key was taken back";
+    EXPECT_FALSE(trap.recognise(down(0x4B, true))) << "into the ordinary queue";
+
+    trap.defineKey(16, {.scanCode = 0x4B, .extended = true});
+    EXPECT_TRUE(trap.recognise(down(0x4B, true)));
+    trap.dispatchPendingKeys();
+    EXPECT_EQ(log, std::vector<std::string>{"arrow left"}) << "defined again, the key runs its handler";
+}
+
+TEST_F(KeyTrapTest, OnlyProgramDefinedKeysCanBeDefined) {
+    for (const int key : {1, 10, 14, 26, 30, 31}) {
+        EXPECT_THROW(trap.defineKey(key, {.scanCode = 0x2C}), ProgramError) << key;
+        EXPECT_THROW(trap.undefineKey(key), ProgramError) << key;
+    }
+    for (const int key : {15, 19, 25}) {
+        EXPECT_NO_THROW(trap.defineKey(key, {.scanCode = 0x2C})) << key;
+        EXPECT_NO_THROW(trap.undefineKey(key)) << key;
+    }
 }
 
 TEST_F(KeyTrapTest, OnKeyRangeCheck) {
