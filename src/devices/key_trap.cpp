@@ -71,11 +71,22 @@ bool KeyTrap::recognise(const platform::KeyEvent& keyDown) {
         if (r.shift && *r.shift != ShiftState{keyDown.modifiers.shift, keyDown.modifiers.ctrl, keyDown.modifiers.alt}) {
             continue;
         }
-        r.pressed = true;
-        pressSeen_ = true;
-        return true;
+        return press(k);
     }
     return false;
+}
+
+bool KeyTrap::press(int keyNumber) {
+    if (keyNumber < 1 || keyNumber > kKeyCount) {
+        return false;
+    }
+    Record& r = record(keyNumber);
+    if (r.state == State::off) {
+        return false;
+    }
+    r.pressed = true;
+    pressSeen_ = true;
+    return true;
 }
 
 void KeyTrap::queueIfDue(int keyNumber) {

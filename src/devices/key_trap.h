@@ -61,6 +61,12 @@ public:
     // to a trapped key and is withheld from the ordinary key queue.
     bool recognise(const platform::KeyEvent& keyDown);
 
+    // "This key was pressed", for a press that does not come from the
+    // keyboard (the window's close button standing for F10): taken as press
+    // recognition takes a press of the key, and only while the key is on or
+    // suspended. Returns whether it was taken.
+    bool press(int keyNumber);
+
     void setDispatchBlocked(bool blocked) { dispatchBlocked_ = blocked; }
 
     // Read-back for tests.

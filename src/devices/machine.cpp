@@ -26,9 +26,7 @@ void Machine::afterDelivery() {
     // Cleared first: the handler may end the program, and the ending polls
     // input again on its way out.
     closeRequested_ = false;
-    if (!closeHandler_()) {
-        closeRequested_ = true;
-    }
+    closeHandler_();
 }
 
 void Machine::pollInput() {

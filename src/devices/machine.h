@@ -35,9 +35,9 @@ public:
     // One mouse driver request, the way the mouse gateway reaches the driver.
     void mouseRequest(MouseRegisters& registers);
 
-    // What closing the window means is the program's business: it returns
-    // true once it has taken the request, false to be asked again later.
-    void setCloseHandler(std::function<bool()> handler) { closeHandler_ = std::move(handler); }
+    // What closing the window means is the program's business: the handler
+    // runs once per request, after the delivery that brought it.
+    void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
 
     // InputSource
     void pollInput() override;
@@ -72,7 +72,7 @@ private:
     platform::PointerView presentedPointer_;
     platform::CaretView presentedCaret_;
     bool closeRequested_ = false;
-    std::function<bool()> closeHandler_;
+    std::function<void()> closeHandler_;
 };
 
 }  // namespace morv::devices

@@ -55,7 +55,7 @@ private:
     void showDialogPage();
     void showEditorPage();
     [[noreturn]] void endProgram(devices::EndReason reason);
-    bool onCloseRequested();
+    void onCloseRequested();
     void offerCloseAsF10();
 
     // Instruction screen.

@@ -1,8 +1,13 @@
 // The editor program's entry.
 #pragma once
 
-#include "platform/host.h"
 #include "spritefile/file_system.h"
+
+// The host is only handed on: the program builds its machine over it and
+// talks to nothing but the device services.
+namespace morv::platform {
+class Host;
+}
 
 namespace morv::editor {
 

@@ -19,8 +19,6 @@ constexpr std::int16_t keypadUp = 11, keypadLeft = 12, keypadRight = 13, keypadD
 constexpr std::int16_t arrowUp = 15, arrowLeft = 16, arrowRight = 17, arrowDown = 18;
 }  // namespace keynum
 
-constexpr std::uint8_t f10ScanCode = 0x44;
-
 // The keys the editor screen adds to the seed program's: in every shift
 // state, so Ctrl with an arrow moves too.
 struct EditorKey {
@@ -37,7 +35,7 @@ const EditorKey editorKeys[] = {
 }  // namespace
 
 void Editor::startAndEdit() {
-    machine_.setCloseHandler([this] { return onCloseRequested(); });
+    machine_.setCloseHandler([this] { onCloseRequested(); });
     showInstructions();
 
     change().cursorColumn = 0;
@@ -130,30 +128,26 @@ void Editor::editorMainLoop() {
     }
 }
 
-bool Editor::onCloseRequested() {
+void Editor::onCloseRequested() {
     if (!editorRunning_ || ending_) {
         endProgram(devices::EndReason::windowClosed);
     }
     // While the editor runs, closing the window asks the quit question, as
-    // F10 would. The request is kept until that question begins: a press
-    // made here could be dropped by a grid redraw turning the keys off
-    // right after this poll.
+    // F10 would. The request is only noted here: a press made now could be
+    // dropped by a grid redraw turning the keys off right after this poll.
     closeWanted_ = true;
-    return true;
 }
 
 void Editor::offerCloseAsF10() {
-    // Offered as an F10 press at a dispatch point, where it is collected at
+    // At a dispatch point the request becomes a press of F10, collected at
     // once; while trapping is off (a grid redraw) or F10's own handler runs,
-    // the request waits.
+    // the request waits for a later dispatch point. The quit question
+    // clears it when it begins.
     devices::KeyTrap& trap = machine_.keyTrap();
     if (ending_ || trap.state(keynum::f10) != devices::KeyTrap::State::on || trap.pending(keynum::f10)) {
         return;
     }
-    platform::KeyEvent f10;
-    f10.scanCode = f10ScanCode;
-    f10.down = true;
-    trap.recognise(f10);
+    trap.press(keynum::f10);
 }
 
 void Editor::endProgram(devices::EndReason reason) {

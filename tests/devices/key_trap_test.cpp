@@ -239,6 +239,51 @@ TEST_F(KeyTrapTest, AnUndefinedKeyIsOrdinaryAndItsWaitingPressIsDropped) {
     EXPECT_EQ(log, std::vector<std::string>{"arrow left"}) << "defined again, the key runs its handler";
 }
 
+TEST_F(KeyTrapTest, APressGivenDirectlyIsTakenAsARecognisedOne) {
+    struct Case {
+        const char* what;
+        void (*setUp)(KeyTrap&);
+        int key;
+        bool taken;
+        int runs;  // of key 10's handler after two dispatch points
+    };
+    const Case cases[] = {
+        {"off", [](KeyTrap&) {}, 10, false, 0},
+        {"on", [](KeyTrap& t) { t.enableAllKeys(); }, 10, true, 1},
+        {"off again", [](KeyTrap& t) { t.enableAllKeys(), t.disableAllKeys(); }, 10, false, 0},
+        {"no key number", [](KeyTrap& t) { t.enableAllKeys(); }, 0, false, 0},
+        {"beyond the last key number", [](KeyTrap& t) { t.enableAllKeys(); }, 32, false, 0},
+    };
+    for (const Case& c : cases) {
+        KeyTrap t{input};
+        int runs = 0;
+        t.onKey(10, [&] { ++runs; });
+        c.setUp(t);
+        EXPECT_EQ(t.press(c.key), c.taken) << c.what;
+        t.dispatchPendingKeys();
+        t.dispatchPendingKeys();
+        EXPECT_EQ(runs, c.runs) << c.what;
+    }
+}
+
+TEST_F(KeyTrapTest, APressGivenDirectlyWhileTheHandlerRunsRunsItOnceMoreAfterwards) {
+    int runs = 0;
+    trap.enableAllKeys();
+    trap.onKey(10, [&] {
+        if (++runs == 1) {
+            EXPECT_TRUE(trap.press(10));
+            EXPECT_TRUE(trap.press(10));
+            trap.dispatchPendingKeys();  // suspended: not run nested
+            EXPECT_EQ(runs, 1);
+        }
+    });
+    EXPECT_TRUE(trap.press(10));
+    trap.dispatchPendingKeys();
+    trap.dispatchPendingKeys();
+    trap.dispatchPendingKeys();
+    EXPECT_EQ(runs, 2);
+}
+
 TEST_F(KeyTrapTest, OnlyProgramDefinedKeysCanBeDefined) {
     for (const int key : {1, 10, 14, 26, 30, 31}) {
         EXPECT_THROW(trap.defineKey(key, {.scanCode = 0x2C}), ProgramError) << key;
