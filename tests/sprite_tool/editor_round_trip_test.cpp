@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "png_codec.h"
-#include "sprite_pixels.h"
+#include "pngread/picture_sprite.h"
+#include "pngread/png_decode.h"
 #include "sprite_tool.h"
 #include "platform/headless/headless_host.h"
 #include "spritefile/file_system.h"
@@ -60,9 +60,10 @@ TEST(EditorRoundTrip, SavedSpriteDecodesToThePaintedPixelsAndBack) {
     const std::vector<std::string> topng{"topng", saved.string(), png.string()};
     ASSERT_EQ(runSpriteTool(topng, fs, out, err), ExitCode::success) << err.str();
 
-    const DecodedPng decoded = decodePng(readAll(png), maxSpriteWidth, maxSpriteHeight);
+    const pngread::DecodedPng decoded =
+        pngread::decodePng(readAll(png), spritefile::maxSpriteWidth, spritefile::maxSpriteHeight);
     ASSERT_TRUE(decoded.ok()) << decoded.message;
-    const PictureAttributes picture = pictureAttributes(decoded);
+    const pngread::PictureAttributes picture = pngread::pictureAttributes(decoded);
     ASSERT_TRUE(picture.ok()) << picture.error;
     ASSERT_EQ(picture.sprite.width, width);
     ASSERT_EQ(picture.sprite.height, height);

@@ -1,4 +1,4 @@
-#include "palette.h"
+#include "pngread/default_colours.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,10 @@
 
 using morv::testing::nameOf;
 
-namespace morv::spritetool {
+namespace morv::pngread {
 namespace {
+
+namespace testing = spritetool::testing;
 
 TEST(DefaultPalette, IsTheSixteenColoursWrittenOut) {
     const auto palette = defaultPalette();
@@ -49,4 +51,4 @@ INSTANTIATE_TEST_SUITE_P(Colours, Nearest,
 TEST(HexColour, IsUpperCaseWithHash) { EXPECT_EQ(hexColour({0x0A, 0xBC, 0xFF}), "#0ABCFF"); }
 
 }  // namespace
-}  // namespace morv::spritetool
+}  // namespace morv::pngread

@@ -8,9 +8,11 @@
 #include <span>
 
 #include "png_codec.h"
+#include "pngread/png_decode.h"
 #include "source_text.h"
-#include "sprite_pixels.h"
+#include "sprite_picture.h"
 #include "spritefile/sprite_file.h"
+#include "spritefile/sprite_pixels.h"
 
 namespace {
 
@@ -42,12 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(info.arrayWords * 2 >= info.length && info.arrayWords * 2 <= info.length + 1u);
 
     // Drawing reads only what the file holds (the sanitizers watch).
-    const spritetool::SpritePixels sprite = spritetool::spritePixels(bytes, info);
+    const spritefile::SpritePixels sprite = spritefile::spritePixels(bytes, info);
     check(sprite.missingRows == info.height - info.presentRows);
     if (static_cast<std::size_t>(info.width) * static_cast<std::size_t>(info.height) <= 4096) {
         const auto png = spritetool::encodeIndexedPng(spritetool::spriteImage(sprite, 1));
         check(png.error.empty());
-        const auto back = spritetool::decodePng(png.bytes, info.width, info.height, 17);
+        const auto back = pngread::decodePng(png.bytes, info.width, info.height, 17);
         check(back.ok() && back.indexed && back.indices.size() == sprite.attributes.size());
         for (std::size_t k = 0; k < sprite.attributes.size(); ++k) {
             check(back.indices[k] == sprite.attributes[k]);

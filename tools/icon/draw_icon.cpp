@@ -17,9 +17,9 @@
 #include "devices/error.h"
 #include "editor/program.h"
 #include "platform/headless/headless_host.h"
-#include "sprite_pixels.h"
 #include "spritefile/file_system.h"
 #include "spritefile/sprite_file.h"
+#include "spritefile/sprite_pixels.h"
 
 namespace {
 
@@ -61,8 +61,8 @@ bool readPicture(const std::string& path, Picture& picture, std::string& error) 
         }
         ++picture.height;
     }
-    if (picture.width < 1 || picture.width > spritetool::maxSpriteWidth || picture.height < 1 ||
-        picture.height > spritetool::maxSpriteHeight) {
+    if (picture.width < 1 || picture.width > spritefile::maxSpriteWidth || picture.height < 1 ||
+        picture.height > spritefile::maxSpriteHeight) {
         error = path + ": the picture must be 1 by 1 to 90 by 49 cells";
         return false;
     }
@@ -103,7 +103,7 @@ std::string compareSaved(const std::string& path, const Picture& picture) {
     if (!decoded.ok()) {
         return path + ": " + decoded.message;
     }
-    const auto saved = spritetool::spritePixels(bytes.value, decoded.info);
+    const auto saved = spritefile::spritePixels(bytes.value, decoded.info);
     if (saved.width != picture.width || saved.height != picture.height) {
         return path + ": saved as " + std::to_string(saved.width) + " by " + std::to_string(saved.height);
     }

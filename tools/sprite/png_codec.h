@@ -1,20 +1,16 @@
-// PNG in memory through libpng's simplified API, which reports errors in the
-// image structure rather than by longjmp, so no C++ frame is ever skipped.
+// Writing a colour-mapped PNG in memory; reading is the shared PNG reader's
+// (pngread/png_decode.h).
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
+#include "pngread/png_decode.h"
+
 namespace morv::spritetool {
 
-struct Rgba {
-    std::uint8_t r = 0, g = 0, b = 0, a = 255;
-    friend bool operator==(const Rgba&, const Rgba&) = default;
-};
-
-static_assert(sizeof(Rgba) == 4, "libpng reads RGBA pixels straight into Rgba");
+using pngread::Rgba;
 
 // An image of palette indices, one byte a pixel, rows top first.
 struct IndexedImage {
@@ -31,27 +27,5 @@ struct PngEncoding {
 
 // A colour-mapped PNG (PLTE, with tRNS when an entry is not opaque).
 PngEncoding encodeIndexedPng(const IndexedImage& image);
-
-enum class PngError { none, notPng, damaged, tooLarge };
-
-struct DecodedPng {
-    PngError error = PngError::none;
-    std::string message;  // libpng's words for a damaged file
-    int width = 0;        // known from the header on, also when too large
-    int height = 0;
-    // A palette file of at most 16 entries comes as indices and its palette;
-    // any other file as RGBA pixels.
-    bool indexed = false;
-    std::vector<std::uint8_t> indices;
-    std::vector<Rgba> palette;
-    std::vector<Rgba> pixels;
-
-    bool ok() const { return error == PngError::none; }
-};
-
-// Reads a PNG whose size is within the limits; a larger one is refused
-// before its pixels are decoded.
-DecodedPng decodePng(std::span<const std::uint8_t> bytes, int maxWidth, int maxHeight,
-                     std::size_t maxPaletteEntries = 16);
 
 }  // namespace morv::spritetool

@@ -6,12 +6,14 @@
 #include <ostream>
 #include <vector>
 
-#include "input_file.h"
 #include "png_codec.h"
+#include "pngread/png_reader.h"
 #include "source_text.h"
-#include "sprite_pixels.h"
+#include "sprite_picture.h"
 #include "spritefile/safe_write.h"
 #include "spritefile/sprite_file.h"
+#include "spritefile/sprite_pixels.h"
+#include "spritefile/sprite_reader.h"
 
 #ifndef MORV_VERSION
 #define MORV_VERSION "unknown"
@@ -21,13 +23,12 @@ namespace morv::spritetool {
 
 namespace {
 
-using spritefile::DecodeResult;
 using spritefile::SpriteFileInfo;
+using spritefile::SpriteFileRead;
 
 constexpr const char* program = "morvantilux-sprite";
 constexpr int maxScale = 64;
 constexpr std::size_t maxPicturePixels = std::size_t{1} << 26;
-constexpr std::size_t maxPngBytes = std::size_t{64} << 20;
 
 constexpr const char* usageText =
     "Usage: morvantilux-sprite COMMAND ARGUMENTS\n"
@@ -69,30 +70,23 @@ public:
         err_ << program << ": " << kind << ": " << subject << ": " << message << '\n';
     }
 
-    // The file, checked as a sprite file; nullopt after the error is told.
-    std::optional<std::vector<std::uint8_t>> readSprite(const std::string& path, SpriteFileInfo& info,
-                                                         ExitCode& code) {
-        const InputFile input = readInputFile(path, spritefile::spriteFileHeaderSize + spritefile::maxSpriteDataLength);
-        if (input.tooLarge) {
-            code = fail(ExitCode::badInput, path, "larger than any sprite file (at most 65542 bytes)");
-            return std::nullopt;
-        }
-        if (!input.ok()) {
-            code = fail(ExitCode::badInput, path, std::string("cannot be read: ") + std::strerror(input.systemError));
-            return std::nullopt;
-        }
-        const DecodeResult decoded = spritefile::decodeSpriteFile(input.bytes);
-        if (!decoded.ok()) {
-            code = fail(ExitCode::badInput, path, "not a sprite file: " + decoded.message);
-            return std::nullopt;
-        }
-        info = decoded.info;
-        return input.bytes;
+    // Writes a sprite file as the editor's save does, or any other output
+    // safely; either tells why it failed.
+    ExitCode writeSprite(const std::string& path, std::span<const std::uint8_t> data) {
+        return written(path, spritefile::writeSpriteFile(fs_, path, data));
+    }
+    ExitCode writeOutput(const std::string& path, std::span<const std::uint8_t> bytes) {
+        return written(path, spritefile::writeFileSafely(fs_, path, bytes));
     }
 
-    ExitCode write(const std::string& path, std::span<const std::uint8_t> bytes, bool spriteFile) {
-        const auto result = spriteFile ? spritefile::writeSpriteFile(fs_, path, bytes)
-                                       : spritefile::writeFileSafely(fs_, path, bytes);
+    ExitCode info(const Words& w);
+    ExitCode topng(const Words& w);
+    ExitCode frompng(const Words& w);
+    ExitCode tosource(const Words& w);
+
+private:
+    template <typename Result>
+    ExitCode written(const std::string& path, const Result& result) {
         if (result.ok()) {
             return ExitCode::success;
         }
@@ -103,12 +97,6 @@ public:
         return fail(ExitCode::outputFailed, path, message);
     }
 
-    ExitCode info(const Words& w);
-    ExitCode topng(const Words& w);
-    ExitCode frompng(const Words& w);
-    ExitCode tosource(const Words& w);
-
-private:
     spritefile::FileSystem& fs_;
     std::ostream& out_;
     std::ostream& err_;
@@ -132,17 +120,16 @@ ExitCode Command::info(const Words& w) {
         return usage("info takes one FILE and no options");
     }
     const std::string& path = w.positional[0];
-    SpriteFileInfo i;
-    ExitCode code = ExitCode::success;
-    const auto file = readSprite(path, i, code);
-    if (!file) {
-        return code;
+    const SpriteFileRead file = spritefile::readSpriteFile(path);
+    if (!file.ok()) {
+        return fail(ExitCode::badInput, path, file.error);
     }
+    const SpriteFileInfo& i = file.info;
     out_ << path << '\n';
     out_ << "  marker       0x" << "FD" << '\n';
     out_ << "  segment      " << hexWord(i.segment) << '\n';
     out_ << "  offset       " << hexWord(i.offset) << '\n';
-    out_ << "  length       " << plural(i.length, "data byte", "data bytes") << " (the file has " << file->size()
+    out_ << "  length       " << plural(i.length, "data byte", "data bytes") << " (the file has " << file.bytes.size()
          << " bytes)\n";
     out_ << "  image        " << i.width << " by " << i.height << " pixels\n";
     if (i.whole) {
@@ -189,12 +176,11 @@ ExitCode Command::topng(const Words& w) {
     }
     const std::string& path = w.positional[0];
     const std::string& outPath = w.positional[1];
-    SpriteFileInfo i;
-    ExitCode code = ExitCode::success;
-    const auto file = readSprite(path, i, code);
-    if (!file) {
-        return code;
+    const SpriteFileRead file = spritefile::readSpriteFile(path);
+    if (!file.ok()) {
+        return fail(ExitCode::badInput, path, file.error);
     }
+    const SpriteFileInfo& i = file.info;
     const std::size_t pixels = static_cast<std::size_t>(i.width) * static_cast<std::size_t>(i.height) *
                                static_cast<std::size_t>(scale) * static_cast<std::size_t>(scale);
     if (pixels > maxPicturePixels) {
@@ -202,13 +188,13 @@ ExitCode Command::topng(const Words& w) {
                     std::to_string(i.width) + " by " + std::to_string(i.height) + " pixels is too large a picture at scale " +
                         std::to_string(scale));
     }
-    const SpritePixels sprite = spritePixels(*file, i);
+    const spritefile::SpritePixels sprite = spritefile::spritePixels(file.bytes, i);
     const PngEncoding png = encodeIndexedPng(spriteImage(sprite, scale));
     if (!png.error.empty()) {
         return fail(ExitCode::outputFailed, outPath, "PNG could not be made: " + png.error);
     }
-    if (const ExitCode written = write(outPath, png.bytes, false); written != ExitCode::success) {
-        return written;
+    if (const ExitCode code = writeOutput(outPath, png.bytes); code != ExitCode::success) {
+        return code;
     }
     if (sprite.missingRows > 0) {
         note("note", path,
@@ -225,41 +211,17 @@ ExitCode Command::frompng(const Words& w) {
     }
     const std::string& path = w.positional[0];
     const std::string& outPath = w.positional[1];
-    const InputFile input = readInputFile(path, maxPngBytes);
-    if (input.tooLarge) {
-        return fail(ExitCode::badInput, path, "far too large for a PNG of at most 90 by 49 pixels");
-    }
-    if (!input.ok()) {
-        return fail(ExitCode::badInput, path, std::string("cannot be read: ") + std::strerror(input.systemError));
-    }
-    const DecodedPng png = decodePng(input.bytes, maxSpriteWidth, maxSpriteHeight);
-    switch (png.error) {
-        case PngError::none: break;
-        case PngError::notPng: return fail(ExitCode::badInput, path, "not a PNG file");
-        case PngError::damaged: return fail(ExitCode::badInput, path, "damaged PNG: " + png.message);
-        case PngError::tooLarge:
-            return fail(ExitCode::badInput, path,
-                        "the picture is " + std::to_string(png.width) + " by " + std::to_string(png.height) +
-                            " pixels; a sprite is at most 90 by 49");
-    }
-    const PictureAttributes picture = pictureAttributes(png);
+    const pngread::PngSpriteRead picture = pngread::readPngSprite(path);
     if (!picture.ok()) {
         return fail(ExitCode::badInput, path, picture.error);
     }
-    const SpritePixels& s = picture.sprite;
-    const auto data = spritefile::savedData(s.width, s.height, [&](int i, int j) {
-        return s.attributes[static_cast<std::size_t>(j) * static_cast<std::size_t>(s.width) +
-                            static_cast<std::size_t>(i)];
-    });
-    if (const ExitCode written = write(outPath, data, true); written != ExitCode::success) {
-        return written;
+    const spritefile::SpritePixels& s = picture.sprite;
+    const auto data = spritefile::savedData(s.width, s.height, [&](int i, int j) { return s.at(i, j); });
+    if (const ExitCode code = writeSprite(outPath, data); code != ExitCode::success) {
+        return code;
     }
-    if (!picture.changedColours.empty()) {
-        std::string list;
-        for (const auto& change : picture.changedColours) {
-            list += (list.empty() ? "" : ", ") + change;
-        }
-        note("warning", path, "colours changed to the nearest default colour: " + list);
+    if (!picture.warning.empty()) {
+        note("warning", path, picture.warning);
     }
     return ExitCode::success;
 }
@@ -279,14 +241,12 @@ ExitCode Command::tosource(const Words& w) {
         dataLines = name == "--data";
     }
     const std::string& path = w.positional[0];
-    SpriteFileInfo i;
-    ExitCode code = ExitCode::success;
-    const auto file = readSprite(path, i, code);
-    if (!file) {
-        return code;
+    const SpriteFileRead file = spritefile::readSpriteFile(path);
+    if (!file.ok()) {
+        return fail(ExitCode::badInput, path, file.error);
     }
-    const auto data = spritefile::spriteFileData(*file);
-    out_ << (dataLines ? dataLinesSource(path, data, i) : cArraySource(path, data, i));
+    const auto data = spritefile::spriteFileData(file.bytes);
+    out_ << (dataLines ? dataLinesSource(path, data, file.info) : cArraySource(path, data, file.info));
     return ExitCode::success;
 }
 

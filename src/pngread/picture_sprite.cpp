@@ -1,12 +1,11 @@
-#include "sprite_pixels.h"
+#include "pngread/picture_sprite.h"
 
 #include <set>
 #include <tuple>
 
-#include "palette.h"
-#include "spritefile/image_record.h"
+#include "pngread/default_colours.h"
 
-namespace morv::spritetool {
+namespace morv::pngread {
 
 namespace {
 
@@ -19,47 +18,9 @@ Rgb rgb(const Rgba& c) { return {c.r, c.g, c.b}; }
 
 }  // namespace
 
-SpritePixels spritePixels(std::span<const std::uint8_t> file, const spritefile::SpriteFileInfo& info) {
-    SpritePixels sprite;
-    sprite.width = info.width;
-    sprite.height = info.height;
-    sprite.missingRows = info.height - info.presentRows;
-    sprite.attributes.assign(static_cast<std::size_t>(info.width) * static_cast<std::size_t>(info.height),
-                             missingPixel);
-    const auto data = spritefile::spriteFileData(file);
-    for (int j = 0; j < info.presentRows; ++j) {
-        for (int i = 0; i < info.width; ++i) {
-            sprite.attributes[static_cast<std::size_t>(j) * static_cast<std::size_t>(info.width) +
-                              static_cast<std::size_t>(i)] = spritefile::recordPixel(data, info.width, i, j);
-        }
-    }
-    return sprite;
-}
-
-IndexedImage spriteImage(const SpritePixels& sprite, int scale) {
-    IndexedImage image;
-    image.width = sprite.width * scale;
-    image.height = sprite.height * scale;
-    for (const Rgb& c : defaultPalette()) {
-        image.palette.push_back({c.r, c.g, c.b, 255});
-    }
-    if (sprite.missingRows > 0) {
-        image.palette.push_back({0, 0, 0, 0});
-    }
-    const auto scaledWidth = static_cast<std::size_t>(image.width);
-    image.indices.resize(scaledWidth * static_cast<std::size_t>(image.height));
-    for (std::size_t y = 0; y < static_cast<std::size_t>(image.height); ++y) {
-        const std::size_t row = y / static_cast<std::size_t>(scale) * static_cast<std::size_t>(sprite.width);
-        for (std::size_t x = 0; x < scaledWidth; ++x) {
-            image.indices[y * scaledWidth + x] = sprite.attributes[row + x / static_cast<std::size_t>(scale)];
-        }
-    }
-    return image;
-}
-
 PictureAttributes pictureAttributes(const DecodedPng& png) {
     PictureAttributes result;
-    SpritePixels& sprite = result.sprite;
+    spritefile::SpritePixels& sprite = result.sprite;
     sprite.width = png.width;
     sprite.height = png.height;
     const std::size_t count = static_cast<std::size_t>(png.width) * static_cast<std::size_t>(png.height);
@@ -119,4 +80,4 @@ PictureAttributes pictureAttributes(const DecodedPng& png) {
     return result;
 }
 
-}  // namespace morv::spritetool
+}  // namespace morv::pngread

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace morv::spritetool {
+namespace morv::spritefile {
 
 struct InputFile {
     std::vector<std::uint8_t> bytes;
@@ -19,4 +19,4 @@ struct InputFile {
 
 InputFile readInputFile(const std::string& path, std::size_t limit);
 
-}  // namespace morv::spritetool
+}  // namespace morv::spritefile

@@ -1,11 +1,11 @@
-#include "input_file.h"
+#include "spritefile/input_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-namespace morv::spritetool {
+namespace morv::spritefile {
 
 InputFile readInputFile(const std::string& path, std::size_t limit) {
     InputFile result;
@@ -40,4 +40,4 @@ InputFile readInputFile(const std::string& path, std::size_t limit) {
     return result;
 }
 
-}  // namespace morv::spritetool
+}  // namespace morv::spritefile

@@ -8,7 +8,7 @@
 
 #include "platform/ega_colours.h"
 
-namespace morv::spritetool {
+namespace morv::pngread {
 
 struct Rgb {
     std::uint8_t r = 0, g = 0, b = 0;
@@ -33,4 +33,4 @@ int nearestDefaultAttribute(Rgb c);
 // "#RRGGBB".
 std::string hexColour(Rgb c);
 
-}  // namespace morv::spritetool
+}  // namespace morv::pngread

@@ -1,8 +1,8 @@
-#include "palette.h"
+#include "pngread/default_colours.h"
 
 #include <cstdio>
 
-namespace morv::spritetool {
+namespace morv::pngread {
 
 std::array<Rgb, 16> defaultPalette() {
     std::array<Rgb, 16> palette{};
@@ -44,4 +44,4 @@ std::string hexColour(Rgb c) {
     return text;
 }
 
-}  // namespace morv::spritetool
+}  // namespace morv::pngread
