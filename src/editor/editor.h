@@ -16,13 +16,18 @@
 #include "devices/mouse.h"
 #include "devices/screen.h"
 #include "editor/editor_state.h"
+#include "editor/stroke_history.h"
 #include "spritefile/file_system.h"
+#include "spritefile/sprite_pixels.h"
 
 namespace morv::editor {
 
 class Editor {
 public:
-    Editor(devices::Machine& machine, spritefile::FileSystem& files) : machine_(machine), files_(files) {}
+    // `opened`, when given, is the sprite to continue in place of the size
+    // prompt; it must outlive the editor.
+    Editor(devices::Machine& machine, spritefile::FileSystem& files, const spritefile::SpritePixels* opened)
+        : machine_(machine), files_(files), opened_(opened) {}
 
     // The start-up order and the main loop; leaves only by an exception
     // (devices::ProgramError to the error trap, or an ending).
@@ -64,6 +69,10 @@ private:
 
     // Size prompt and editor screen.
     void askSpriteSize();
+    void createCaptureBuffer();
+    // An opened sprite in place of the size prompt, and its cells painted.
+    void takeOpenedSprite();
+    void paintOpenedSprite();
     void drawEditorScreen();
     void drawSwatch();
 
@@ -71,6 +80,12 @@ private:
     void redrawGrid();
     void eraseCursor();
     void paintCursorCell();
+    // The painting steps of one cell: its preview pixel, then its box on the
+    // grid. The arguments are read at each step, after that step's dispatch
+    // point, so a handler run there that moves the cursor or changes the
+    // colour is seen as the steps go on.
+    void paintCell(const std::int16_t& column, const std::int16_t& row, const std::int16_t& colour);
+    std::uint8_t cellColour(int column, int row) const;
     void moveCursorUp();
     void moveCursorDown();
     void moveCursorRight();
@@ -78,9 +93,18 @@ private:
     void moveCursorBy(int columns, int rows);
     void nextColour();
     void previousColour();
+    // The colour step the keyboard and the mouse share: the new colour, the
+    // swatch and the label.
+    void changeColourTo(std::int16_t colour);
 
-    // Mouse painting.
+    // Undo and redo.
+    void undoStroke();
+    void redoStroke();
+    void repaint(const std::vector<CellChange>& changes, bool after);
+
+    // Mouse painting, and the right button's colour pick.
     void pollMouse();
+    void pickColour(const devices::MouseState& pointer);
 
     // The questions of the dialogs.
     void askOnPageOne(std::string_view question);
@@ -97,7 +121,12 @@ private:
 
     devices::Machine& machine_;
     spritefile::FileSystem& files_;
+    const spritefile::SpritePixels* opened_;
     EditorState state_;
+    StrokeHistory history_;
+    // The editor's page is the one shown: the editor screen's own keys and
+    // the right button act.
+    bool editorPageShown_ = false;
     bool editorRunning_ = false;  // the editor screen has been drawn
     bool ending_ = false;
     // The window was closed and the quit question has not yet begun.

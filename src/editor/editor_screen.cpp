@@ -39,6 +39,36 @@ void Editor::askSpriteSize() {
         dispatchPoint();
     }
 
+    createCaptureBuffer();
+}
+
+void Editor::takeOpenedSprite() {
+    dispatchPoint();
+    screen().setScreenMode(layout::editorMode);
+    // The key that ended the instruction screen is left for the size prompt
+    // to read; with no prompt it would reach the editor's loop, where a space
+    // paints.
+    keyboard().clearQueue();
+    change().spriteWidth = wrap16(opened_->width);
+    change().spriteHeight = wrap16(opened_->height);
+    createCaptureBuffer();
+}
+
+void Editor::paintOpenedSprite() {
+    // The screen is cleared to colour 0, so only the other cells need paint.
+    for (std::int16_t row = 0; row < state_.spriteHeight; ++row) {
+        for (std::int16_t column = 0; column < state_.spriteWidth; ++column) {
+            dispatchPoint();
+            const auto colour = static_cast<std::int16_t>(opened_->at(column, row) & 0x0F);
+            if (colour != 0) {
+                paintCell(column, row, colour);
+            }
+        }
+    }
+    dispatchPoint();
+}
+
+void Editor::createCaptureBuffer() {
     // The buffer holds the whole image record of the preview, also for the
     // narrow sprites whose record is larger than one word per cell.
     dispatchPoint();
@@ -49,6 +79,7 @@ void Editor::askSpriteSize() {
     } catch (const std::bad_alloc&) {
         throw devices::ProgramError(devices::errors::outOfMemory);
     }
+    history_ = StrokeHistory(cells);
     dispatchPoint();
 }
 

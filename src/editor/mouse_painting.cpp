@@ -20,17 +20,40 @@ void Editor::pollMouse() {
     devices::mouseReadState(mouse(), pointer);
     dispatchPoint();
     if (pointer.left != -1) {
+        // The stroke of a press ends with its release.
+        history_.endStroke();
+        if (pointer.right == -1) {
+            pickColour(pointer);
+        }
         return;
+    }
+    if (!history_.strokeOpen()) {
+        history_.beginStroke();
     }
     devices::mouseHidePointer(mouse());
     change().cursorColumn = cellOf(pointer.x - state_.gridLeft);
     change().cursorRow = cellOf(pointer.y - state_.gridTop);
-    screen().plotPixel(state_.cursorColumn + layout::previewLeft, state_.cursorRow + layout::previewTop,
-                       state_.currentColour);
-    screen().fillBox(cursorCellX(), cursorCellY(), cursorCellX() + layout::cellPitch,
-                     cursorCellY() + layout::cellPitch, state_.currentColour);
+    paintCell(state_.cursorColumn, state_.cursorRow, state_.currentColour);
     redrawGrid();
     devices::mouseShowPointer(mouse());
+    dispatchPoint();
+}
+
+void Editor::pickColour(const devices::MouseState& pointer) {
+    // Only over the editor's own page: behind a dialog the right button
+    // does what it always did, nothing.
+    if (!editorPageShown_) {
+        return;
+    }
+    const int column = cellOf(pointer.x - state_.gridLeft);
+    const int row = cellOf(pointer.y - state_.gridTop);
+    if (column < 0 || column >= state_.spriteWidth || row < 0 || row >= state_.spriteHeight) {
+        return;
+    }
+    const std::uint8_t colour = cellColour(column, row);
+    if (colour != state_.currentColour) {
+        changeColourTo(colour);
+    }
     dispatchPoint();
 }
 

@@ -14,9 +14,10 @@ void runProgram(platform::Host& host) {
     runProgram(host, files);
 }
 
-void runProgram(platform::Host& host, spritefile::FileSystem& files) {
+void runProgram(platform::Host& host, spritefile::FileSystem& files,
+                const std::optional<spritefile::SpritePixels>& sprite) {
     devices::Machine machine(host);
-    Editor editor(machine, files);
+    Editor editor(machine, files, sprite ? &*sprite : nullptr);
     try {
         // The error trap is set: every error raised from here on, at any
         // depth of nested handlers, lands here and is not resumed.

@@ -1,7 +1,10 @@
 // The editor program's entry.
 #pragma once
 
+#include <optional>
+
 #include "spritefile/file_system.h"
+#include "spritefile/sprite_pixels.h"
 
 // The host is only handed on: the program builds its machine over it and
 // talks to nothing but the device services.
@@ -15,7 +18,10 @@ namespace morv::editor {
 // size prompt, the editor. It never returns normally: every ending throws
 // devices::EndSignal after the display has been returned to the start-up mode.
 [[noreturn]] void runProgram(platform::Host& host);
-// The same with the files written through `files` (test benches inject faults).
-[[noreturn]] void runProgram(platform::Host& host, spritefile::FileSystem& files);
+// The same with the files written through `files` (test benches inject
+// faults), and with `sprite`, when given, continued in place of the size
+// prompt.
+[[noreturn]] void runProgram(platform::Host& host, spritefile::FileSystem& files,
+                             const std::optional<spritefile::SpritePixels>& sprite = std::nullopt);
 
 }  // namespace morv::editor

@@ -17,10 +17,13 @@ constexpr std::int16_t keypadUp = 11, keypadLeft = 12, keypadRight = 13, keypadD
 // Program-defined keys: the separate cursor keys of an extended keyboard,
 // so the arrows work on keyboards without a numeric keypad.
 constexpr std::int16_t arrowUp = 15, arrowLeft = 16, arrowRight = 17, arrowDown = 18;
+// Ctrl+Z undoes; Ctrl+Y and Ctrl+Shift+Z redo.
+constexpr std::int16_t undo = 19, redo = 20, shiftRedo = 21;
 }  // namespace keynum
 
-// The keys the editor screen adds to the seed program's: in every shift
-// state, so Ctrl with an arrow moves too.
+// The keys the editor screen adds to the seed program's: the arrows in every
+// shift state, so Ctrl with an arrow moves too; undo and redo with exactly
+// their shift keys.
 struct EditorKey {
     std::int16_t number;
     devices::KeyTrap::DefinedKey key;
@@ -30,6 +33,9 @@ const EditorKey editorKeys[] = {
     {keynum::arrowLeft, {.scanCode = 0x4B, .extended = true}},
     {keynum::arrowRight, {.scanCode = 0x4D, .extended = true}},
     {keynum::arrowDown, {.scanCode = 0x50, .extended = true}},
+    {keynum::undo, {.scanCode = 0x2C, .shift = devices::KeyTrap::ShiftState{.ctrl = true}}},
+    {keynum::redo, {.scanCode = 0x15, .shift = devices::KeyTrap::ShiftState{.ctrl = true}}},
+    {keynum::shiftRedo, {.scanCode = 0x2C, .shift = devices::KeyTrap::ShiftState{.shift = true, .ctrl = true}}},
 };
 
 }  // namespace
@@ -44,8 +50,14 @@ void Editor::startAndEdit() {
     change().gridLeft = layout::gridLeft;
     change().gridTop = layout::gridTop;
 
-    askSpriteSize();
-    drawEditorScreen();
+    if (opened_ != nullptr) {
+        takeOpenedSprite();
+        drawEditorScreen();
+        paintOpenedSprite();
+    } else {
+        askSpriteSize();
+        drawEditorScreen();
+    }
     // The editor screen exists: from now on closing the window asks the quit
     // question, which runs once F10 is bound.
     editorRunning_ = true;
@@ -89,6 +101,9 @@ void Editor::bindKeys() {
     keyTrap().onKey(keynum::arrowLeft, [this] { moveCursorLeft(); });
     keyTrap().onKey(keynum::arrowRight, [this] { moveCursorRight(); });
     keyTrap().onKey(keynum::arrowDown, [this] { moveCursorDown(); });
+    keyTrap().onKey(keynum::undo, [this] { undoStroke(); });
+    keyTrap().onKey(keynum::redo, [this] { redoStroke(); });
+    keyTrap().onKey(keynum::shiftRedo, [this] { redoStroke(); });
     dispatchPoint();
 }
 
@@ -97,6 +112,7 @@ void Editor::defineEditorKeys(bool live) {
     // keys are ordinary ones again, so the line editor of a question gets
     // the separate arrows as its own editing keys and nothing moves the
     // grid cursor behind the dialog.
+    editorPageShown_ = live;
     devices::KeyTrap& trap = machine_.keyTrap();
     for (const EditorKey& k : editorKeys) {
         if (live) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/editor_fixture.h"
 #include "support/frame_probes.h"
@@ -128,23 +129,59 @@ TEST_F(MousePaintingTest, ThePointerIsHeldToTheGrid) {
     }
 }
 
-TEST_F(MousePaintingTest, TheRightButtonAloneDoesNothing) {
+// Everything of the editor screen below the header's two text rows: the
+// grid, the cursor and the preview, not the swatch and its label.
+std::vector<std::uint8_t> belowHeader(const platform::Snapshot& s) {
+    return {s.pixels.begin() + 28 * s.width, s.pixels.end()};
+}
+
+TEST_F(MousePaintingTest, TheRightButtonTakesTheColourOfTheCellAndPaintsNothing) {
     openEditor(script, 10, 10);
-    script.press(keys::keypadRight);
+    script.press(keys::f(1)).press(keys::f(1)).press(keys::keypadRight).press(keys::space);  // (1, 0) in 3
+    script.press(keys::f(1)).press(keys::f(1));                                             // colour 5
     checkpoint("before");
-    script.pointer(insideX(4), insideY(4)).button(right, true);
+    script.pointer(insideX(1), insideY(0)).button(right, true).idle(3);
+    checkpoint("picked");
     script.pointer(insideX(6), insideY(5)).idle(3);
-    checkpoint("right held");
-    script.button(right, false).button(left, true).button(left, false);
+    checkpoint("dragged");
+    script.pointer(insideX(1), insideY(0)).idle(1).button(right, false).idle(1);
+    checkpoint("released");
+    script.pointer(insideX(6), insideY(5)).button(left, true).button(left, false);
     checkpoint("left");
     EXPECT_TRUE(run().scriptExhausted());
 
-    EXPECT_EQ(at("right held").pixels, at("before").pixels);
-    EXPECT_EQ(readout(at("right held")), expectedReadout(1, 0));
-    EXPECT_TRUE(at("right held").pointerVisible);
-    // The left button on the same spot does paint: the pointer was there.
-    EXPECT_TRUE(cellFilled(at("left"), 6, 5, 1));
+    const auto swatch = [](const platform::Snapshot& s) { return s.pixel(72, 5); };
+    EXPECT_EQ(swatch(at("before")), 5);
+    EXPECT_EQ(swatch(at("picked")), 3) << "the colour of cell (1, 0)";
+    EXPECT_EQ(swatch(at("dragged")), 0) << "held, the pick follows the pointer";
+    EXPECT_EQ(swatch(at("released")), 3);
+    EXPECT_EQ(at("picked").textRow(1).substr(0, 6), "color:");
+    for (const char* name : {"picked", "dragged", "released"}) {
+        EXPECT_EQ(belowHeader(at(name)), belowHeader(at("before"))) << name << ": nothing painted, nothing moved";
+        EXPECT_TRUE(at(name).pointerVisible) << name;
+    }
+    EXPECT_TRUE(cellFilled(at("left"), 6, 5, 3)) << "the left button paints in the colour taken";
+    EXPECT_EQ(at("left").pixel(46, 55), 3);
     EXPECT_EQ(readout(at("left")), expectedReadout(6, 5));
+}
+
+TEST_F(MousePaintingTest, TheRightButtonPicksNothingBehindADialog) {
+    // The keypad arrow runs while the save message waits, on the dialog's
+    // page; the right button held meanwhile takes no colour from it.
+    openEditor(script, 10, 10);
+    script.press(keys::f(1)).press(keys::f(1)).press(keys::space);  // (0, 0) in 3
+    script.press(keys::f(1));                                       // colour 4
+    script.pointer(insideX(0), insideY(0)).button(right, true).idle(1).button(right, false).idle(1);
+    checkpoint("picked");
+    script.press(keys::f(1)).press(keys::f(3)).line("n");  // colour 4 again; a save not made
+    script.press(keys::f(3)).line("y").line("/nonexistent-dir/a.spr");
+    script.button(right, true).press(keys::keypadRight).button(right, false);
+    script.press(keys::escape).idle(1).press(keys::space);
+    checkpoint("painted");
+    EXPECT_TRUE(run().scriptExhausted());
+    EXPECT_EQ(at("picked").pixel(72, 5), 3);
+    EXPECT_EQ(at("painted").pixel(72, 5), 4);
+    EXPECT_TRUE(cellFilled(at("painted"), 1, 0, 4)) << "no pick while the dialog's page showed";
 }
 
 TEST_F(MousePaintingTest, HeldButtonRepaintsTheSameCellWithoutChangingThePicture) {

@@ -18,8 +18,13 @@ RunOutcome runEditor(platform::Host& host) {
 }
 
 RunOutcome runEditor(platform::Host& host, spritefile::FileSystem& files) {
+    return runEditor(host, files, std::nullopt);
+}
+
+RunOutcome runEditor(platform::Host& host, spritefile::FileSystem& files,
+                     const std::optional<spritefile::SpritePixels>& sprite) {
     try {
-        editor::runProgram(host, files);
+        editor::runProgram(host, files, sprite);
     } catch (const devices::EndSignal& end) {
         return RunOutcome{end.reason};
     } catch (const platform::ScriptExhausted&) {

@@ -7,6 +7,7 @@
 #include "devices/error.h"
 #include "platform/headless/headless_host.h"
 #include "spritefile/file_system.h"
+#include "spritefile/sprite_pixels.h"
 
 namespace morv::testing {
 
@@ -19,6 +20,9 @@ struct RunOutcome {
 // Runs the program until it ends or the script is used up.
 RunOutcome runEditor(platform::Host& host);
 RunOutcome runEditor(platform::Host& host, spritefile::FileSystem& files);
+// A run that continues `sprite` in place of the size prompt.
+RunOutcome runEditor(platform::Host& host, spritefile::FileSystem& files,
+                     const std::optional<spritefile::SpritePixels>& sprite);
 
 // Script steps that bring a run to the editor screen with a sprite of the
 // given size: a key to leave the instruction screen, then the size.

@@ -162,7 +162,7 @@ SoakReport runSoak(std::uint64_t seed, long actions, const std::filesystem::path
     ObservedHost observed(host, observe);
     devices::Machine theMachine(observed);
     spritefile::PosixFileSystem files;
-    editor::Editor theEditor(theMachine, files);
+    editor::Editor theEditor(theMachine, files, nullptr);
     machine = &theMachine;
     editor = &theEditor;
     try {

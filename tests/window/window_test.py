@@ -300,7 +300,7 @@ class Session:
             raise Failure('%s failed: %s' % (' '.join(args), done.stderr.decode(errors='replace').strip()))
         return done.stdout.decode()
 
-    def start_editor(self):
+    def start_editor(self, *args):
         env = self.env()
         env['SDL_AUDIODRIVER'] = 'disk'
         env['SDL_DISKAUDIOFILE'] = self.audio_file
@@ -312,7 +312,7 @@ class Session:
         asan = env.get('ASAN_OPTIONS', '')
         env['ASAN_OPTIONS'] = (asan + ':' if asan else '') + 'detect_leaks=0'
         out = open(os.path.join(self.workdir, 'editor.out'), 'wb')
-        self.editor = subprocess.Popen([self.program], env=env, cwd=self.workdir, stdin=subprocess.DEVNULL,
+        self.editor = subprocess.Popen([self.program, *args], env=env, cwd=self.workdir, stdin=subprocess.DEVNULL,
                                        stdout=out, stderr=out)
         out.close()
 
@@ -702,6 +702,83 @@ def run(session):
     if status != 0:
         raise Failure('the editor ended with status %d' % status)
     print('ended with status 0')
+    return path, m
+
+
+def run_continue(session, path, saved):
+    """The sprite saved by the first run opened again: its cells come up as
+    saved, a mouse stroke is undone with Ctrl+Z, the right button takes a
+    colour, and the next save holds the file's cells and the space paint."""
+    s = session
+    s.start_editor(path)
+    s.find_window()
+    mode12, mode9 = s.view(12), s.view(9)
+    s.wait_for('instruction screen before the opened sprite', check_instruction_screen(mode12))
+    s.key('space')  # leaves the instruction screen and paints nothing
+
+    m = EditorModel(saved.width, saved.height)
+    m.cells = dict(saved.cells)
+    s.pointer_to(mode9, 639, 349)
+    m.move_pointer(639, 349)
+    s.wait_for('the opened sprite', check_editor(mode9, m))
+
+    # A stroke over three cells, taken back whole by one Ctrl+Z.
+    before = dict(m.cells)
+    stroke = [(1, 5), (2, 5), (3, 6)]
+    s.pointer_to(mode9, *m.cell_centre(stroke[0]))
+    s.button(True)
+    for i, cell in enumerate(stroke):
+        if i:
+            s.pointer_to(mode9, *m.cell_centre(cell))
+        m.move_pointer(*m.cell_centre(cell))
+        m.mouse_paint(cell)
+        s.wait_for('stroke over %s' % (cell,), check_editor(mode9, m))
+    s.button(False)
+    s.key('ctrl+z')
+    m.cells = before
+    m.squares = []
+    s.wait_for('the stroke undone', check_editor(mode9, m))
+
+    # The right button takes the colour of cell (5, 2) (3), the space bar
+    # paints with it at the cursor, which the stroke left at (3, 6).
+    s.pointer_to(mode9, *m.cell_centre((5, 2)))
+    m.move_pointer(*m.cell_centre((5, 2)))
+    s.tool('xdotool', 'click', '3')
+    m.colour = m.cells[(5, 2)]
+    s.wait_for('colour taken with the right button', check_editor(mode9, m))
+    s.key('space')
+    m.space()
+    s.wait_for('space paint in the colour taken', check_editor(mode9, m))
+
+    again = os.path.join(s.workdir, 'again.bin')
+    s.key('F3')
+    s.wait_for('save question', check_page_one(mode9, m, 10))
+    s.type('y')
+    s.key('Return')
+    s.wait_for('file name prompt', check_page_one(mode9, m, 20))
+    s.type(again)
+    s.key('Return')
+    s.wait_for('saved message', check_page_one(mode9, m, 20))
+    s.key('x')
+    s.wait_for('editor after the save', check_editor(mode9, m))
+    with open(again, 'rb') as f:
+        written = f.read()
+    want = expected_sprite_file(m.width, m.height, m.cells)
+    if written != want:
+        raise Failure('the file saved after the undo differs:\n  saved    %s\n  expected %s'
+                      % (written.hex(' '), want.hex(' ')))
+    print('continued sprite saved %d bytes, as computed' % len(written))
+
+    s.key('F10')
+    s.wait_for('quit question', check_page_one(mode9, m, 10))
+    s.type('y')
+    s.key('Return')
+    try:
+        status = s.editor.wait(timeout=WAIT_SECONDS)
+    except subprocess.TimeoutExpired:
+        raise Failure('the editor did not end after the farewell')
+    if status != 0:
+        raise Failure('the editor ended with status %d' % status)
 
 
 def main():
@@ -717,7 +794,8 @@ def main():
     session = Session(program, workdir)
     try:
         check_no_display(program)
-        run(session)
+        path, model = run(session)
+        run_continue(session, path, model)
     except (Failure, subprocess.TimeoutExpired) as e:
         if session.last_shot is not None:
             with open(os.path.join(workdir, 'last-shot.ppm'), 'wb') as f:

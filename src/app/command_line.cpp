@@ -1,0 +1,91 @@
+#include "app/command_line.h"
+
+#include <ostream>
+#include <vector>
+
+#include "pngread/sprite_opener.h"
+
+#ifndef MORV_VERSION
+#define MORV_VERSION "unknown"
+#endif
+
+namespace morv::app {
+
+namespace {
+
+constexpr const char* program = "morvantilux";
+
+constexpr const char* usageText =
+    "Usage: morvantilux [FILE]\n"
+    "\n"
+    "Edits a sprite of at most 90 by 49 cells in 16 colours. Without FILE the\n"
+    "editor asks for the sprite's size after the instruction screen; with FILE\n"
+    "it continues that sprite instead: a sprite file (of this editor or of the\n"
+    "older ones that cut narrow sprites short) or a PNG that\n"
+    "`morvantilux-sprite frompng` takes.\n"
+    "\n"
+    "Keys on the editor screen:\n"
+    "  arrow keys            move the cursor (keypad or separate arrows)\n"
+    "  space bar             paint the cursor's cell in the current colour\n"
+    "  left mouse button     paint the cell under the pointer, while held\n"
+    "  right mouse button    take the colour of the cell under the pointer\n"
+    "  F1 / F2               next / previous colour\n"
+    "  Ctrl+Z                undo the last stroke\n"
+    "  Ctrl+Y, Ctrl+Shift+Z  redo\n"
+    "  F3                    save (a name without a directory is a file in the\n"
+    "                        directory the editor was started from)\n"
+    "  F10                   quit\n"
+    "  Alt+Enter             full screen on and off\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "\n"
+    "Exit status: 0 when the editor ends, 1 when no display can be opened,\n"
+    "2 for bad usage or a FILE that cannot be opened.\n";
+
+Start exitWith(ExitStatus status) { return Start{status, std::nullopt}; }
+
+Start usageError(std::ostream& err, const std::string& message) {
+    err << program << ": " << message << " (see morvantilux --help)\n";
+    return exitWith(ExitStatus::badUsage);
+}
+
+}  // namespace
+
+Start readCommandLine(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> files;
+    bool optionsEnded = false;
+    for (const std::string& a : args) {
+        if (optionsEnded || a.size() < 2 || a[0] != '-') {
+            files.push_back(a);  // "-" alone is a name like any other
+        } else if (a == "--") {
+            optionsEnded = true;
+        } else if (a == "--help" || a == "-h") {
+            out << usageText;
+            return exitWith(ExitStatus::done);
+        } else if (a == "--version") {
+            out << program << ' ' << MORV_VERSION << '\n';
+            return exitWith(ExitStatus::done);
+        } else {
+            return usageError(err, "unknown option " + a);
+        }
+    }
+    if (files.empty()) {
+        return {};
+    }
+    if (files.size() > 1) {
+        return usageError(err, "one FILE at most");
+    }
+    const std::string& path = files.front();
+    pngread::OpenedSprite opened = pngread::openSprite(path);
+    if (!opened.ok()) {
+        err << program << ": " << path << ": " << opened.error << '\n';
+        return exitWith(ExitStatus::badUsage);
+    }
+    for (const pngread::OpenNote& note : opened.notes) {
+        err << program << ": " << note.kind << ": " << path << ": " << note.message << '\n';
+    }
+    return Start{std::nullopt, std::move(opened.sprite)};
+}
+
+}  // namespace morv::app

@@ -1,0 +1,82 @@
+// The strokes that undo and redo step through. A stroke is everything one
+// paint command changed: one space-bar paint, or all that one press of the
+// left button paints until its release.
+//
+// Memory is bounded: at most kLimit strokes are kept (the oldest go first),
+// and a stroke keeps each changed cell once, as three bytes while few cells
+// changed and as one byte for every cell of the sprite when that is less, so
+// no stroke takes more than the sprite's cell count in bytes (4,410 for the
+// largest sprite, 4.4 MB for a full history of such strokes).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace morv::editor {
+
+// The colour of one cell before and after a stroke.
+struct CellChange {
+    int cell = 0;  // row * width + column
+    std::uint8_t before = 0;
+    std::uint8_t after = 0;
+    friend bool operator==(const CellChange&, const CellChange&) = default;
+};
+
+class StrokeHistory {
+public:
+    static constexpr std::size_t kLimit = 1000;
+
+    // An empty history for a sprite of `cells` cells.
+    explicit StrokeHistory(int cells = 0);
+
+    bool strokeOpen() const { return open_; }
+    void beginStroke();
+    // A cell painted in the open stroke (nothing without one). A cell painted
+    // again keeps its first colour before and takes its last one after.
+    void paint(int cell, std::uint8_t before, std::uint8_t after);
+    // Keeps the stroke if it changed any cell, and then drops what could be
+    // redone; a stroke that changed nothing leaves the history as it was.
+    // Without an open stroke nothing happens (every mouse poll with the
+    // button up comes here).
+    void endStroke() {
+        if (open_) {
+            finishStroke();
+        }
+    }
+
+    // The changes of the stroke to take back or to do again, with the
+    // history moved past it; none when there is nothing to undo or redo.
+    std::optional<std::vector<CellChange>> undo();
+    std::optional<std::vector<CellChange>> redo();
+
+    std::size_t undoable() const { return done_; }
+    std::size_t redoable() const { return strokes_.size() - done_; }
+    // Bytes the kept strokes hold, for the memory bound.
+    std::size_t storedBytes() const;
+
+private:
+    // A finished stroke: either a list of changed cells or one byte per cell
+    // (before in the high nibble, after in the low one; equal for a cell the
+    // stroke did not change).
+    struct Stroke {
+        std::vector<std::uint16_t> cells;  // the list form
+        std::vector<std::uint8_t> colours;
+        bool dense = false;
+    };
+
+    void finishStroke();
+    std::vector<CellChange> changesOf(const Stroke& stroke) const;
+
+    int cells_ = 0;
+    std::deque<Stroke> strokes_;
+    std::size_t done_ = 0;  // strokes_[0, done_) can be undone, the rest redone
+    bool open_ = false;
+    // The open stroke: each painted cell's slot in `painting_`, or -1.
+    std::vector<int> slot_;
+    std::vector<CellChange> painting_;
+};
+
+}  // namespace morv::editor

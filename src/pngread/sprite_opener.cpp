@@ -1,0 +1,71 @@
+#include "pngread/sprite_opener.h"
+
+#include <algorithm>
+
+#include "pngread/png_decode.h"
+#include "pngread/png_reader.h"
+#include "spritefile/input_file.h"
+#include "spritefile/sprite_reader.h"
+
+namespace morv::pngread {
+
+namespace {
+
+OpenedSprite refused(std::string why) {
+    OpenedSprite result;
+    result.error = std::move(why);
+    return result;
+}
+
+std::string rows(int n) { return std::to_string(n) + (n == 1 ? " row is" : " rows are"); }
+
+OpenedSprite fromSpriteFile(std::vector<std::uint8_t> bytes) {
+    const spritefile::SpriteFileRead file = spritefile::checkSpriteFile(std::move(bytes));
+    if (!file.ok()) {
+        return refused(file.error);
+    }
+    const spritefile::SpriteFileInfo& info = file.info;
+    // The tool reads any size a file can hold; the editor's grid has room
+    // for the sizes it makes.
+    if (info.width > spritefile::maxSpriteWidth || info.height > spritefile::maxSpriteHeight) {
+        return refused("the sprite is " + std::to_string(info.width) + " by " + std::to_string(info.height) +
+                       " pixels; the editor takes at most 90 by 49");
+    }
+    OpenedSprite result;
+    result.sprite = spritefile::spritePixels(file.bytes, info);
+    if (result.sprite.missingRows > 0) {
+        std::replace(result.sprite.attributes.begin(), result.sprite.attributes.end(), spritefile::missingPixel,
+                     std::uint8_t{0});
+        result.notes.push_back({"note", "cut short by an older editor; its bottom " +
+                                            rows(result.sprite.missingRows) +
+                                            " missing and come up in colour 0"});
+    }
+    return result;
+}
+
+}  // namespace
+
+OpenedSprite openSprite(const std::string& path) {
+    spritefile::InputFile input = spritefile::readInputFile(path, maxPngFileSize);
+    if (input.tooLarge) {
+        return refused("far too large for a sprite file or a PNG of at most 90 by 49 pixels");
+    }
+    if (!input.ok()) {
+        return refused(spritefile::cannotBeRead(input.systemError));
+    }
+    if (!hasPngSignature(input.bytes)) {
+        return fromSpriteFile(std::move(input.bytes));
+    }
+    PngSpriteRead png = pngSprite(input.bytes);
+    if (!png.ok()) {
+        return refused(png.error);
+    }
+    OpenedSprite result;
+    result.sprite = std::move(png.sprite);
+    if (!png.warning.empty()) {
+        result.notes.push_back({"warning", png.warning});
+    }
+    return result;
+}
+
+}  // namespace morv::pngread
