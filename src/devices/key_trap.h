@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-#include "devices/input_source.h"
+#include "devices/input_pump.h"
 #include "platform/host.h"
 
 namespace morv::devices {
@@ -27,7 +27,7 @@ public:
     // "Out of stack space", as the program's stack would.
     static constexpr int kMaxNesting = 200;
 
-    explicit KeyTrap(InputSource& input) : input_(input) {}
+    explicit KeyTrap(InputPump& input) : input_(input) {}
 
     void enableAllKeys();
     void disableAllKeys();
@@ -91,7 +91,7 @@ private:
     void queueIfDue(int keyNumber);
     void collect();
 
-    InputSource& input_;
+    InputPump& input_;
     std::array<Record, kKeyCount> records_ = initialRecords();
     std::deque<int> dispatchQueue_;
     bool pressSeen_ = false;

@@ -21,7 +21,7 @@ std::int64_t ticksToMs(std::int64_t ticks) { return (ticks * 5000 + 90) / 91; }
 
 }  // namespace
 
-Keyboard::Keyboard(InputSource& input, Screen& screen) : input_(input), screen_(screen) {}
+Keyboard::Keyboard(InputPump& input, Screen& screen) : input_(input), screen_(screen) {}
 
 void Keyboard::enqueue(const platform::KeyEvent& keyDown) {
     const std::optional<QueuedKey> key = translateKeyDown(keyDown);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "devices/field_conversion.h"
-#include "devices/input_source.h"
+#include "devices/input_pump.h"
 #include "devices/queued_key.h"
 #include "devices/screen.h"
 #include "platform/host.h"
@@ -23,7 +23,7 @@ class Keyboard {
 public:
     static constexpr std::size_t kQueueCapacity = 16;
 
-    Keyboard(InputSource& input, Screen& screen);
+    Keyboard(InputPump& input, Screen& screen);
 
     // Press recognition hands every untrapped key-down here. It becomes a
     // queue entry (a character, an extended key or Ctrl+Break), or nothing
@@ -56,7 +56,7 @@ private:
     void dropBreaks();
     std::string editLine();
 
-    InputSource& input_;
+    InputPump& input_;
     Screen& screen_;
     std::deque<QueuedKey> queue_;
 };

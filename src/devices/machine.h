@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "devices/input_source.h"
+#include "devices/input_pump.h"
 #include "devices/key_trap.h"
 #include "devices/keyboard.h"
 #include "devices/mouse_driver.h"
@@ -21,7 +21,7 @@
 
 namespace morv::devices {
 
-class Machine final : public InputSource, private platform::EventSink {
+class Machine final : public InputPump, private platform::EventSink {
 public:
     explicit Machine(platform::Host& host);
 
@@ -39,7 +39,7 @@ public:
     // runs once per request, after the delivery that brought it.
     void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
 
-    // InputSource
+    // InputPump
     void pollInput() override;
     void waitForInput(std::chrono::milliseconds limit) override;
     void idle() override;

@@ -46,7 +46,9 @@ private:
     devices::Keyboard& keyboard();
     devices::KeyTrap& keyTrap();
     devices::MouseGateway& mouse();
-    EditorState& change();
+    // A dispatch point, then the shared state for one change of it:
+    // dispatchAndChange().cursorRow = 0.
+    EditorState& dispatchAndChange();
     void dispatchPoint();
     // The top-left pixel of the cursor's cell, read at the moment of the call.
     int cursorCellX() const { return layout::cellPitch * state_.cursorColumn + state_.gridLeft; }
@@ -106,14 +108,16 @@ private:
     void pollMouse();
     void pickColour(const devices::MouseState& pointer);
 
-    // The questions of the dialogs.
-    void askOnPageOne(std::string_view question);
+    // The questions of the dialogs. askIntoAnswer asks on the dialog page
+    // and stores the reply in answer_, which answerMeansNo tests.
+    void askIntoAnswer(std::string_view question);
     std::string askForText(std::string_view prompt);
     bool answerMeansNo() const;
 
-    // Saving.
+    // Saving. waitForUntrappedKey reads keys until one that is not trapped
+    // comes; trapped keys run their handlers meanwhile.
     void saveSprite();
-    void awaitKeyDispatching();
+    void waitForUntrappedKey();
 
     // Quit.
     void confirmQuit();
@@ -122,7 +126,12 @@ private:
     devices::Machine& machine_;
     spritefile::FileSystem& files_;
     const spritefile::SpritePixels* opened_;
+    // The state the editor's routines share (editor_state.h).
     EditorState state_;
+
+    // What only the editor itself keeps, beside the shared state: the undo
+    // history, where the run stands, the dialogs' answers and the
+    // instruction screen's colour cycle.
     StrokeHistory history_;
     // The editor's page is the one shown: the editor screen's own keys and
     // the right button act.

@@ -30,7 +30,7 @@ devices::MouseGateway& Editor::mouse() {
     return state_.mouseGateway;
 }
 
-EditorState& Editor::change() {
+EditorState& Editor::dispatchAndChange() {
     dispatchPoint();
     return state_;
 }

@@ -20,8 +20,8 @@ void Editor::askSpriteSize() {
     for (;;) {
         screen().clearScreen();
         const auto answers = keyboard().inputFields("Set the size for the sprite (x,y): ", kSize);
-        change().spriteWidth = std::get<std::int16_t>(answers[0]);
-        change().spriteHeight = std::get<std::int16_t>(answers[1]);
+        dispatchAndChange().spriteWidth = std::get<std::int16_t>(answers[0]);
+        dispatchAndChange().spriteHeight = std::get<std::int16_t>(answers[1]);
         dispatchPoint();
         std::string_view refusal;
         if (state_.spriteWidth > layout::maxSpriteWidth || state_.spriteHeight > layout::maxSpriteHeight) {
@@ -49,8 +49,8 @@ void Editor::takeOpenedSprite() {
     // to read; with no prompt it would reach the editor's loop, where a space
     // paints.
     keyboard().clearQueue();
-    change().spriteWidth = wrap16(opened_->width);
-    change().spriteHeight = wrap16(opened_->height);
+    dispatchAndChange().spriteWidth = wrap16(opened_->width);
+    dispatchAndChange().spriteHeight = wrap16(opened_->height);
     createCaptureBuffer();
 }
 
@@ -94,7 +94,7 @@ void Editor::drawEditorScreen() {
     screen().clearScreen();
 
     // The cursor outline is drawn once, captured as an image and cleared.
-    change().cursorImage.fill(0);
+    dispatchAndChange().cursorImage.fill(0);
     screen().drawBox(0, 0, 5, 5, layout::cursorAttribute);
     screen().captureImage(0, 0, 5, 5, state_.cursorImage);
     screen().clearScreen();

@@ -1,4 +1,8 @@
-// The one record of editor state, and the layout constants of the editor.
+// EditorState, the record the editor's routines share (cursor, colour, grid
+// origin, sprite size, capture buffer, cursor image, mouse gateway), and the
+// layout constants of the editor. The Editor keeps a few values of its own
+// beside it (the undo history, where the run stands, the dialogs' answers);
+// this record holds what the routines hand each other.
 #pragma once
 
 #include <array>

@@ -13,7 +13,7 @@ constexpr int endScreenMode = 13;
 
 void Editor::confirmQuit() {
     closeWanted_ = false;  // this is the question a closed window asks
-    askOnPageOne("ARE YOU SURE YOU WANT TO QUIT (Y,N)");
+    askIntoAnswer("ARE YOU SURE YOU WANT TO QUIT (Y,N)");
     if (answerMeansNo()) {
         showEditorPage();
         dispatchPoint();

@@ -31,8 +31,8 @@ void Editor::pollMouse() {
         history_.beginStroke();
     }
     devices::mouseHidePointer(mouse());
-    change().cursorColumn = cellOf(pointer.x - state_.gridLeft);
-    change().cursorRow = cellOf(pointer.y - state_.gridTop);
+    dispatchAndChange().cursorColumn = cellOf(pointer.x - state_.gridLeft);
+    dispatchAndChange().cursorRow = cellOf(pointer.y - state_.gridTop);
     paintCell(state_.cursorColumn, state_.cursorRow, state_.currentColour);
     redrawGrid();
     devices::mouseShowPointer(mouse());

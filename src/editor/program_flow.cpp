@@ -44,11 +44,11 @@ void Editor::startAndEdit() {
     machine_.setCloseHandler([this] { onCloseRequested(); });
     showInstructions();
 
-    change().cursorColumn = 0;
-    change().cursorRow = 0;
-    change().currentColour = 1;
-    change().gridLeft = layout::gridLeft;
-    change().gridTop = layout::gridTop;
+    dispatchAndChange().cursorColumn = 0;
+    dispatchAndChange().cursorRow = 0;
+    dispatchAndChange().currentColour = 1;
+    dispatchAndChange().gridLeft = layout::gridLeft;
+    dispatchAndChange().gridTop = layout::gridTop;
 
     if (opened_ != nullptr) {
         takeOpenedSprite();
@@ -66,7 +66,7 @@ void Editor::startAndEdit() {
     dispatchPoint();
     devices::buildMouseGateway(state_.mouseGateway, machine_);
     const std::int16_t resetResult = devices::mouseReset(mouse());
-    change().mouseResetResult = resetResult;
+    dispatchAndChange().mouseResetResult = resetResult;
     dispatchPoint();
     if (state_.mouseResetResult != -1) {
         screen().printText("Mouse not found", PrintEnd::lineEnd);
@@ -86,24 +86,35 @@ void Editor::startAndEdit() {
 }
 
 void Editor::bindKeys() {
+    // The key-binding table, bound in the order of its rows: the seed
+    // program's eight keys, then those the editor screen adds.
+    struct Binding {
+        std::int16_t key;
+        void (Editor::*handler)();
+    };
+    static constexpr Binding bindings[] = {
+        {keynum::keypadUp, &Editor::moveCursorUp},
+        {keynum::keypadDown, &Editor::moveCursorDown},
+        {keynum::keypadRight, &Editor::moveCursorRight},
+        {keynum::keypadLeft, &Editor::moveCursorLeft},
+        {keynum::f1, &Editor::nextColour},
+        {keynum::f2, &Editor::previousColour},
+        {keynum::f3, &Editor::saveSprite},
+        {keynum::f10, &Editor::confirmQuit},
+        {keynum::arrowUp, &Editor::moveCursorUp},
+        {keynum::arrowLeft, &Editor::moveCursorLeft},
+        {keynum::arrowRight, &Editor::moveCursorRight},
+        {keynum::arrowDown, &Editor::moveCursorDown},
+        {keynum::undo, &Editor::undoStroke},
+        {keynum::redo, &Editor::redoStroke},
+        {keynum::shiftRedo, &Editor::redoStroke},
+    };
     dispatchPoint();
     defineEditorKeys(true);
     keyTrap().enableAllKeys();
-    keyTrap().onKey(keynum::keypadUp, [this] { moveCursorUp(); });
-    keyTrap().onKey(keynum::keypadDown, [this] { moveCursorDown(); });
-    keyTrap().onKey(keynum::keypadRight, [this] { moveCursorRight(); });
-    keyTrap().onKey(keynum::keypadLeft, [this] { moveCursorLeft(); });
-    keyTrap().onKey(keynum::f1, [this] { nextColour(); });
-    keyTrap().onKey(keynum::f2, [this] { previousColour(); });
-    keyTrap().onKey(keynum::f3, [this] { saveSprite(); });
-    keyTrap().onKey(keynum::f10, [this] { confirmQuit(); });
-    keyTrap().onKey(keynum::arrowUp, [this] { moveCursorUp(); });
-    keyTrap().onKey(keynum::arrowLeft, [this] { moveCursorLeft(); });
-    keyTrap().onKey(keynum::arrowRight, [this] { moveCursorRight(); });
-    keyTrap().onKey(keynum::arrowDown, [this] { moveCursorDown(); });
-    keyTrap().onKey(keynum::undo, [this] { undoStroke(); });
-    keyTrap().onKey(keynum::redo, [this] { redoStroke(); });
-    keyTrap().onKey(keynum::shiftRedo, [this] { redoStroke(); });
+    for (const Binding& b : bindings) {
+        keyTrap().onKey(b.key, [this, handler = b.handler] { (this->*handler)(); });
+    }
     dispatchPoint();
 }
 

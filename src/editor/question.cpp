@@ -13,7 +13,7 @@ constexpr std::array<devices::FieldType, 1> kText{devices::FieldType::string};
 
 }  // namespace
 
-void Editor::askOnPageOne(std::string_view question) {
+void Editor::askIntoAnswer(std::string_view question) {
     dispatchPoint();
     showDialogPage();
     screen().clearScreen();

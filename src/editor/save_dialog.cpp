@@ -14,7 +14,7 @@ namespace morv::editor {
 using devices::PrintEnd;
 
 void Editor::saveSprite() {
-    askOnPageOne("ARE YOU SURE YOU WANT TO SAVE (Y,N)");
+    askIntoAnswer("ARE YOU SURE YOU WANT TO SAVE (Y,N)");
     if (answerMeansNo()) {
         showEditorPage();
         dispatchPoint();
@@ -43,7 +43,7 @@ void Editor::saveSprite() {
         screen().moveTextCursor(20, 20);
         screen().printText(devices::errorMessage(written.number()), PrintEnd::lineEnd);
         screen().beep();
-        awaitKeyDispatching();
+        waitForUntrappedKey();
         showEditorPage();
         dispatchPoint();
         return;
@@ -55,12 +55,12 @@ void Editor::saveSprite() {
     devices::Screen& page = screen();
     page.printText(fileName_, PrintEnd::nextZone);
     page.printText(" have been saved.", PrintEnd::lineEnd);
-    awaitKeyDispatching();
+    waitForUntrappedKey();
     showEditorPage();
     dispatchPoint();
 }
 
-void Editor::awaitKeyDispatching() {
+void Editor::waitForUntrappedKey() {
     // Trapped keys run their handlers here instead of ending the wait; only
     // an untrapped key ends it, and it is discarded.
     while (keyboard().readKey().empty()) {

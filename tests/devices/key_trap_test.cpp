@@ -11,7 +11,7 @@
 namespace morv::devices {
 namespace {
 
-class NoInput final : public InputSource {
+class NoInput final : public InputPump {
 public:
     void pollInput() override {}
     void waitForInput(std::chrono::milliseconds) override {}

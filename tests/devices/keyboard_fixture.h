@@ -28,7 +28,7 @@ struct ScriptExhausted : std::runtime_error {
     ScriptExhausted() : std::runtime_error("waiting for input beyond the end of the script") {}
 };
 
-class ScriptedInput final : public InputSource {
+class ScriptedInput final : public InputPump {
 public:
     void attach(Keyboard& keyboard) { keyboard_ = &keyboard; }
 

@@ -1,5 +1,7 @@
-// The input side of the machine as the key services see it: when to let the
-// host deliver events, the clock, and a count of key-downs for waits.
+// The pump that lets the host's events in, as the key services drive it: it
+// makes no input of its own, it decides when the host may deliver (a poll, a
+// wait, a pause of a polling loop), and it keeps the clock and a count of
+// key-downs for waits. The machine is the one real pump; tests script one.
 #pragma once
 
 #include <chrono>
@@ -7,7 +9,7 @@
 
 namespace morv::devices {
 
-class InputSource {
+class InputPump {
 public:
     // Recognise the presses that have arrived, without waiting. Called before
     // every change of trapping state, so that a press is judged by the state
@@ -23,7 +25,7 @@ public:
     virtual std::uint64_t keyDownCount() const = 0;
 
 protected:
-    ~InputSource() = default;
+    ~InputPump() = default;
 };
 
 }  // namespace morv::devices
