@@ -293,6 +293,14 @@ class Session:
             raise Failure('Xvfb did not start (see xvfb.log)')
         self.xvfb = proc
         self.display = ':%d' % int(number)
+        # The number is written once the server listens; wait until it answers.
+        while time.monotonic() < deadline and proc.poll() is None:
+            probe = subprocess.run(['xset', '-display', self.display, 'q'], stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=20)
+            if probe.returncode == 0:
+                return
+            time.sleep(0.05)
+        raise Failure('Xvfb on %s does not answer (see xvfb.log)' % self.display)
 
     def tool(self, *args):
         done = subprocess.run(list(args), env=self.env(), stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
