@@ -14,8 +14,19 @@
 
 #include "devices/input_pump.h"
 #include "platform/host.h"
+#include "platform/pc_keys.h"
 
 namespace morv::devices {
+
+// Scan codes of the keys a program defines for trapping, by name.
+namespace scancode {
+inline constexpr std::uint8_t up = platform::scan::up;
+inline constexpr std::uint8_t left = platform::scan::left;
+inline constexpr std::uint8_t right = platform::scan::right;
+inline constexpr std::uint8_t down = platform::scan::down;
+inline constexpr std::uint8_t y = platform::scan::y;
+inline constexpr std::uint8_t z = platform::scan::z;
+}  // namespace scancode
 
 class KeyTrap {
 public:

@@ -29,13 +29,14 @@ struct EditorKey {
     devices::KeyTrap::DefinedKey key;
 };
 const EditorKey editorKeys[] = {
-    {keynum::arrowUp, {.scanCode = 0x48, .extended = true}},
-    {keynum::arrowLeft, {.scanCode = 0x4B, .extended = true}},
-    {keynum::arrowRight, {.scanCode = 0x4D, .extended = true}},
-    {keynum::arrowDown, {.scanCode = 0x50, .extended = true}},
-    {keynum::undo, {.scanCode = 0x2C, .shift = devices::KeyTrap::ShiftState{.ctrl = true}}},
-    {keynum::redo, {.scanCode = 0x15, .shift = devices::KeyTrap::ShiftState{.ctrl = true}}},
-    {keynum::shiftRedo, {.scanCode = 0x2C, .shift = devices::KeyTrap::ShiftState{.shift = true, .ctrl = true}}},
+    {keynum::arrowUp, {.scanCode = devices::scancode::up, .extended = true}},
+    {keynum::arrowLeft, {.scanCode = devices::scancode::left, .extended = true}},
+    {keynum::arrowRight, {.scanCode = devices::scancode::right, .extended = true}},
+    {keynum::arrowDown, {.scanCode = devices::scancode::down, .extended = true}},
+    {keynum::undo, {.scanCode = devices::scancode::z, .shift = devices::KeyTrap::ShiftState{.ctrl = true}}},
+    {keynum::redo, {.scanCode = devices::scancode::y, .shift = devices::KeyTrap::ShiftState{.ctrl = true}}},
+    {keynum::shiftRedo,
+     {.scanCode = devices::scancode::z, .shift = devices::KeyTrap::ShiftState{.shift = true, .ctrl = true}}},
 };
 
 }  // namespace

@@ -16,6 +16,7 @@ inline constexpr std::uint8_t equals = 0x0D;
 inline constexpr std::uint8_t backspace = 0x0E;
 inline constexpr std::uint8_t tab = 0x0F;
 inline constexpr std::uint8_t q = 0x10;  // the top letter row, Q..P, is 0x10..0x19
+inline constexpr std::uint8_t y = 0x15;
 inline constexpr std::uint8_t p = 0x19;
 inline constexpr std::uint8_t leftBracket = 0x1A;
 inline constexpr std::uint8_t rightBracket = 0x1B;
