@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pngread/sprite_opener.h"
+#include "spritefile/sprite_pixels.h"
 
 #ifndef MORV_VERSION
 #define MORV_VERSION "unknown"
@@ -42,6 +43,7 @@ constexpr const char* usageText =
     "\n"
     "Exit status: 0 when the editor ends, 1 when no display can be opened,\n"
     "2 for bad usage or a FILE that cannot be opened.\n";
+static_assert(spritefile::maxSpriteWidth == 90 && spritefile::maxSpriteHeight == 49, "the usage text names the limit");
 
 Start exitWith(ExitStatus status) { return Start{status, std::nullopt}; }
 

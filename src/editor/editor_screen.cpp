@@ -23,9 +23,9 @@ void Editor::askSpriteSize() {
         dispatchAndChange().spriteWidth = std::get<std::int16_t>(answers[0]);
         dispatchAndChange().spriteHeight = std::get<std::int16_t>(answers[1]);
         dispatchPoint();
-        std::string_view refusal;
+        std::string refusal;
         if (state_.spriteWidth > layout::maxSpriteWidth || state_.spriteHeight > layout::maxSpriteHeight) {
-            refusal = "not bigger than 90,49";
+            refusal = "not bigger than " + spritefile::maxSpriteSize(",");
         } else if (state_.spriteWidth < 1 || state_.spriteHeight < 1) {
             // Sizes below 1 would give an editor without cells; they are
             // refused like sizes above the limits.

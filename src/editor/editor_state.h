@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "devices/mouse.h"
+#include "spritefile/sprite_pixels.h"
 
 namespace morv::editor {
 
@@ -24,8 +25,8 @@ inline constexpr int gridTop = 50;
 inline constexpr int previewLeft = 40;
 inline constexpr int previewTop = 50;
 inline constexpr int editorMode = 9;
-inline constexpr int maxSpriteWidth = 90;
-inline constexpr int maxSpriteHeight = 49;
+inline constexpr int maxSpriteWidth = spritefile::maxSpriteWidth;
+inline constexpr int maxSpriteHeight = spritefile::maxSpriteHeight;
 inline constexpr int gridAttribute = 14;
 inline constexpr int cursorAttribute = 2;
 // The readout "cursor: 49 , 90 " is the longest there is; shorter ones are

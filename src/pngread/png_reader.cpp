@@ -3,6 +3,7 @@
 #include "pngread/picture_sprite.h"
 #include "pngread/png_decode.h"
 #include "spritefile/input_file.h"
+#include "spritefile/sprite_pixels.h"
 #include "spritefile/sprite_reader.h"
 
 namespace morv::pngread {
@@ -27,7 +28,7 @@ PngSpriteRead pngSprite(std::span<const std::uint8_t> bytes) {
         case PngError::damaged: return refused("damaged PNG: " + png.message);
         case PngError::tooLarge:
             return refused("the picture is " + std::to_string(png.width) + " by " + std::to_string(png.height) +
-                           " pixels; a sprite is at most 90 by 49");
+                           " pixels; a sprite is at most " + spritefile::maxSpriteSize());
     }
     PictureAttributes picture = pictureAttributes(png);
     if (!picture.ok()) {
@@ -48,7 +49,7 @@ PngSpriteRead pngSprite(std::span<const std::uint8_t> bytes) {
 PngSpriteRead readPngSprite(const std::string& path) {
     const spritefile::InputFile input = spritefile::readInputFile(path, maxPngFileSize);
     if (input.tooLarge) {
-        return refused("far too large for a PNG of at most 90 by 49 pixels");
+        return refused("far too large for a PNG of at most " + spritefile::maxSpriteSize() + " pixels");
     }
     if (!input.ok()) {
         return refused(spritefile::cannotBeRead(input.systemError));

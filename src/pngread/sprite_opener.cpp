@@ -5,6 +5,7 @@
 #include "pngread/png_decode.h"
 #include "pngread/png_reader.h"
 #include "spritefile/input_file.h"
+#include "spritefile/sprite_pixels.h"
 #include "spritefile/sprite_reader.h"
 
 namespace morv::pngread {
@@ -29,7 +30,7 @@ OpenedSprite fromSpriteFile(std::vector<std::uint8_t> bytes) {
     // for the sizes it makes.
     if (info.width > spritefile::maxSpriteWidth || info.height > spritefile::maxSpriteHeight) {
         return refused("the sprite is " + std::to_string(info.width) + " by " + std::to_string(info.height) +
-                       " pixels; the editor takes at most 90 by 49");
+                       " pixels; the editor takes at most " + spritefile::maxSpriteSize());
     }
     OpenedSprite result;
     result.sprite = spritefile::spritePixels(file.bytes, info);
@@ -48,7 +49,7 @@ OpenedSprite fromSpriteFile(std::vector<std::uint8_t> bytes) {
 OpenedSprite openSprite(const std::string& path) {
     spritefile::InputFile input = spritefile::readInputFile(path, maxPngFileSize);
     if (input.tooLarge) {
-        return refused("far too large for a sprite file or a PNG of at most 90 by 49 pixels");
+        return refused("far too large for a sprite file or a PNG of at most " + spritefile::maxSpriteSize() + " pixels");
     }
     if (!input.ok()) {
         return refused(spritefile::cannotBeRead(input.systemError));

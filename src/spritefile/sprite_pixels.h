@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "spritefile/sprite_file.h"
@@ -14,9 +15,12 @@ namespace morv::spritefile {
 // its plane strips are in the file.
 inline constexpr std::uint8_t missingPixel = 16;
 
-// The largest sprite the editor makes.
+// The largest sprite the editor makes, and how messages name it.
 inline constexpr int maxSpriteWidth = 90;
 inline constexpr int maxSpriteHeight = 49;
+inline std::string maxSpriteSize(const char* between = " by ") {
+    return std::to_string(maxSpriteWidth) + between + std::to_string(maxSpriteHeight);
+}
 
 struct SpritePixels {
     int width = 0;

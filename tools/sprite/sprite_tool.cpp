@@ -47,6 +47,7 @@ constexpr const char* usageText =
     "  --version  show the version\n"
     "\n"
     "Exit status: 0 done, 1 bad input, 2 bad usage, 3 output not written.\n";
+static_assert(spritefile::maxSpriteWidth == 90 && spritefile::maxSpriteHeight == 49, "the usage text names the limit");
 
 // One command's view of its words: positional arguments and options.
 struct Words {
