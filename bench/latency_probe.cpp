@@ -24,6 +24,9 @@
 //       to the change of the pixel at the target itself
 //   morv_latency_probe pick COUNT X,Y X1,Y1 X2,Y2...
 //       clicks on the points in turn, each to the change of pixel (X, Y)
+//   morv_latency_probe window
+//       waits (up to 20 s) for the window and prints its id, its place on
+//       the screen and its size: "ID X Y WIDTH HEIGHT"
 //   morv_latency_probe until MODE X Y RRGGBB
 //       waits (up to 20 s) until frame pixel (X, Y) of the editor's screen
 //       mode 9, 12 or 13 shows the colour; for scripts that drive the editor
@@ -610,6 +613,23 @@ int waitUntil(Display* d, char** argv) {
     return 1;
 }
 
+int printWindow(Display* d) {
+    const auto start = Clock::now();
+    while (Clock::now() - start < kStartLimit) {
+        if (const auto w = findWindow(d)) {
+            int x = 0;
+            int y = 0;
+            Window child = 0;
+            XTranslateCoordinates(d, w->window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+            std::printf("%lu %d %d %d %d\n", w->window, x, y, w->width, w->height);
+            return 0;
+        }
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    std::fprintf(stderr, "latency probe: no window showed\n");
+    return 1;
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: morv_latency_probe reference FILE SETTLE_MS -- PROGRAM [ARGS...]\n"
@@ -617,6 +637,7 @@ int usage() {
                  "       morv_latency_probe [--frame MODE] keys COUNT X,Y KEYSYM...\n"
                  "       morv_latency_probe [--frame MODE] paint COUNT FIRST X,Y DX,DY PER_ROW TX,TY\n"
                  "       morv_latency_probe [--frame MODE] pick COUNT X,Y X1,Y1 [X2,Y2...]\n"
+                 "       morv_latency_probe window\n"
                  "       morv_latency_probe until MODE X Y RRGGBB\n");
     return 2;
 }
@@ -630,6 +651,9 @@ int run(Display* d, std::span<char*> args) {
     if (command == "startup" && args.size() >= 5 && after(3) && std::atoi(args[1]) > 0) {
         return measureStartup(d, std::atoi(args[1]), args[2], &args[4]);
     }
+    if (command == "window" && args.size() == 1) {
+        return printWindow(d);
+    }
     if (command == "until" && args.size() == 5) {
         return waitUntil(d, &args[1]);
     }
@@ -637,7 +661,7 @@ int run(Display* d, std::span<char*> args) {
         const auto watch = parsePoint(args[2]);
         return watch ? measureKeys(d, std::atoi(args[1]), *watch, args.subspan(3)) : 2;
     }
-    if (command == "paint" && args.size() == 8) {
+    if (command == "paint" && args.size() == 7) {
         const auto origin = parsePoint(args[3]);
         const auto step = parsePoint(args[4]);
         const auto tip = parsePoint(args[6]);

@@ -1,240 +1,393 @@
 #!/bin/bash
-# Measures the editor against its performance goals and prints each figure
-# beside its goal: the release build in a real window under an X server of
-# its own (Xvfb), driven with xdotool and timed from outside by
-# morv_latency_probe, and the Google Benchmark programs for the screen
-# operations. Exits with 1 when a goal is missed.
+# Measures the editor against its performance goals, side by side with the
+# programs it is compared with, and prints every figure beside its goal and
+# the others' figures, then a Markdown table for the README. Exits with 1
+# when a goal is missed (after printing everything).
 #
-#   bench/measure.sh            # builds the bench preset (Release, build/bench) first
+#   bench/measure.sh                 # builds the bench preset first (Release, build/bench)
+#   MORV_BUILD=DIR bench/measure.sh  # a Release build folder of your own
+#   MORV_SOAK_ACTIONS=N              # the soak run's length (default 200000)
+#   MORV_KEEP=1                      # keeps the folder of logs and samples
 #
-# Takes about a minute. Stops every process it started, by its id.
+# The windows: the editor, two paint programs from Debian (mtpaint and
+# grafx2, installed here with apt-get when missing and when run as root;
+# they are no dependencies of the editor), a bare SDL program with SDL's
+# software renderer (bench/bare_sdl.cpp: the floor of the editor's stack)
+# and a bare Xlib program (bench/bare_xlib.cpp: the floor of the X server
+# and of the probe). Each runs on an X server of its own (Xvfb), all are
+# timed by the same probe (bench/latency_probe.cpp: XTest input, pixels read
+# back through the X server), in interleaved rounds so that a busy moment of
+# a shared machine falls on all of them. What each is given:
+#
+#   key    editor: keypad right and left in turn on a 90 by 49 grid, to the
+#          cursor outline's change; mtpaint and grafx2: ] and [ in turn
+#          (next and previous drawing colour), to the change of the colour
+#          swatch; the bare programs: a key, to the change of their square.
+#   click  editor, mtpaint, the bare programs: a pencil click on an unpainted
+#          cell or pixel, to its new colour. grafx2 shows its brush under the
+#          pointer before the click, so a pencil click changes no pixel: it
+#          gets clicks on two palette colours in turn, to the change of the
+#          colour swatch.
+#   start-up   exec to the first time the window shows its settled picture
+#          (taken beforehand: the window after two seconds, on every pixel
+#          that stays the same over two more). grafx2 without its opening
+#          message, which waits for a click; every start with an empty home
+#          folder, so that no program finds the last run's state.
+#   idle   with the program open and no input, over the same ten seconds for
+#          all: processor time from /proc/PID/stat (all threads) and
+#          wake-ups (voluntary context switches of every thread,
+#          /proc/PID/task/*/status); the editor's scheduler time too, exact
+#          where the clock ticks of /proc/PID/stat are coarse.
+#   memory VmHWM at the end of the session above, after the keys and clicks.
+#
+# Then the Google Benchmark programs (headless), the soak run, and the web
+# page's figures where a web build exists (build/web, measured by
+# bench/measure_web.sh: see web_figures below). Takes about three minutes.
+# Stops every process it started, by its id.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$root/build/bench
+presses=50         # key presses and clicks per program
+rounds=5           # ... in this many interleaved rounds
+startups=10        # start-ups per program
 idle_seconds=10
-presses=50
-startups=10
+soak_actions=${MORV_SOAK_ACTIONS:-200000}
+programs=(editor mtpaint grafx2 sdl xlib)
 
-(cd "$root" && cmake --preset bench >/dev/null && cmake --build --preset bench >/dev/null)
-program=$build/morvantilux
-probe=$build/bench/morv_latency_probe
+work=$(mktemp -d "${TMPDIR:-/tmp}/morv-measure.XXXXXX")
+results=$work/results
+mkdir -p "$results"
+pids=()  # every process started, the X servers last
 
-work=$(mktemp -d)
-xvfb_pid=""
-editor_pid=""
+say() { echo "measure: $*" >&2; }
 
 stop() {
     local pid=$1
-    [ -n "$pid" ] || return 0
     kill "$pid" 2>/dev/null || return 0
-    for _ in $(seq 50); do
-        kill -0 "$pid" 2>/dev/null || return 0
+    for _ in $(seq 30); do
+        kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
         sleep 0.1
     done
     kill -9 "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
 }
 cleanup() {
-    stop "$editor_pid"
-    stop "$xvfb_pid"
-    rm -rf "$work"
+    local i
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        stop "${pids[i]}"
+    done
+    if [ -n "${MORV_KEEP:-}" ]; then
+        say "logs and samples kept in $work"
+    else
+        rm -rf "$work"
+    fi
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
-# ---- an X server of our own on a free display ------------------------------------
+# ---- the build --------------------------------------------------------------------
 
-for n in $(seq 90 199); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 200); do
-        if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$n-lock")" = "$xvfb_pid" ] &&
-            xset -display ":$n" q >/dev/null 2>&1; then
-            export DISPLAY=":$n"
-            break 2
-        fi
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    stop "$xvfb_pid"  # another server took the number first
-    xvfb_pid=""
-done
-if [ -z "$xvfb_pid" ]; then
-    echo "measure: no free display for Xvfb" >&2
+# The bench preset (Release, build/bench), or a Release build of your own.
+if [ -n "${MORV_BUILD:-}" ]; then
+    build=$MORV_BUILD
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORV_TESTS=OFF >/dev/null
+else
+    build=$root/build/bench
+    (cd "$root" && cmake --preset bench >/dev/null)
+fi
+if ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$build/CMakeCache.txt"; then
+    say "$build is not a Release build"
     exit 1
 fi
-xset -r  # auto-repeat would add key presses
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+cmake --build "$build" -j "$(($(nproc) > 6 ? 6 : $(nproc)))" --target morv_app morv_screen_bench \
+    morv_editor_bench morv_soak morv_latency_probe morv_bare_sdl morv_bare_xlib >"$work/build.log" 2>&1 || {
+    cat "$work/build.log" >&2
+    exit 1
+}
+probe=$build/bench/morv_latency_probe
 
-# ---- helpers ---------------------------------------------------------------------
+# ---- the programs -------------------------------------------------------------------
 
-# The process's processor time, all threads, in nanoseconds: the scheduler's
-# own account (schedstat), not /proc/PID/stat's clock ticks, whose 10 ms
-# steps are as large as the whole idle figure's margin; ticks where a kernel
-# keeps no scheduler statistics.
-cpu_ns() {
-    local total=0 task run _
-    if [ -r "/proc/$1/task/$1/schedstat" ]; then
-        for task in /proc/"$1"/task/*; do
-            read -r run _ <"$task/schedstat" 2>/dev/null || continue
-            total=$((total + run))
-        done
-        echo "$total"
-        return
+if ! command -v mtpaint >/dev/null || ! command -v grafx2 >/dev/null; then
+    if [ "$(id -u)" -eq 0 ]; then
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get install -y -qq --no-install-recommends mtpaint grafx2 >"$work/apt.log" 2>&1 ||
+            { apt-get update -qq >>"$work/apt.log" 2>&1 &&
+                apt-get install -y -qq --no-install-recommends mtpaint grafx2 >>"$work/apt.log" 2>&1; } ||
+            say "could not install mtpaint and grafx2 (see apt-get)"
+    else
+        say "mtpaint or grafx2 missing: sudo apt-get install mtpaint grafx2"
     fi
+fi
+present=()
+for p in "${programs[@]}"; do
+    case $p in
+        mtpaint | grafx2) command -v "$p" >/dev/null || { say "$p is not installed: not measured"; continue; } ;;
+    esac
+    present+=("$p")
+done
+
+declare -A label=([editor]=MORVANTILUX [mtpaint]=mtpaint [grafx2]=grafx2 [sdl]="bare SDL" [xlib]="bare Xlib")
+declare -A command=(
+    [editor]=$build/morvantilux
+    [mtpaint]=mtpaint
+    [grafx2]=grafx2
+    [sdl]=$build/bench/morv_bare_sdl
+    [xlib]=$build/bench/morv_bare_xlib
+)
+declare -A display home
+
+# An empty home folder for each start: no program finds the last one's
+# settings, recovered pictures or lock files. grafx2's settings there say
+# to skip the opening message.
+fresh_home() {
+    home[$1]=$(mktemp -d "$work/home-$1.XXXXXX")
+    if [ "$1" = grafx2 ]; then
+        mkdir -p "${home[$1]}/.config/grafx2"
+        sed 's/^\( *Opening_message *= *\)yes/\1no/' /usr/share/grafx2/gfx2def.ini \
+            >"${home[$1]}/.config/grafx2/gfx2.ini"
+    fi
+}
+
+# Runs a command for program $1 with its display and its home folder; `on`
+# with a time limit, `start` in the background as the process itself (env
+# execs it: $! is the program's own id).
+clean_env=(env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME -u WAYLAND_DISPLAY
+    -u SDL_VIDEODRIVER)
+on() { "${clean_env[@]}" DISPLAY="${display[$1]}" HOME="${home[$1]}" timeout 120 "${@:2}"; }
+start() {
+    "${clean_env[@]}" DISPLAY="${display[$1]}" HOME="${home[$1]}" "${@:2}" >"$work/$1.log" 2>&1 &
+    pid[$1]=$!
+    pids+=($!)
+}
+
+# ---- an X server for each --------------------------------------------------------------
+
+for p in "${present[@]}"; do
+    fd_file=$work/display-$p
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" >"$work/xvfb-$p.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 200); do
+        [ -s "$fd_file" ] && break
+        sleep 0.05
+    done
+    if [ ! -s "$fd_file" ]; then
+        say "Xvfb did not start"
+        exit 1
+    fi
+    display[$p]=":$(head -n 1 "$fd_file")"
+    DISPLAY=${display[$p]} xset -r  # auto-repeat would add key presses
+done
+
+# Each round in another order: no program always comes first after a pause.
+rotated() {
+    local r=$1 n=${#present[@]} i
+    for ((i = 0; i < n; i++)); do
+        echo "${present[(i + r) % n]}"
+    done
+}
+
+# ---- start-up ------------------------------------------------------------------------
+
+for p in "${present[@]}"; do
+    fresh_home "$p"
+    if ! on "$p" "$probe" reference "$work/$p.picture" 2000 -- ${command[$p]} 2>"$work/$p.reference.log"; then
+        say "$p: no settled picture to time the start-up against: $(tail -n 1 "$work/$p.reference.log")"
+    fi
+done
+for ((r = 0; r < startups; r++)); do
+    for p in $(rotated "$r"); do
+        [ -f "$work/$p.picture" ] || continue
+        fresh_home "$p"
+        on "$p" "$probe" startup 1 "$work/$p.picture" -- ${command[$p]} 2>>"$work/$p.startup.log" |
+            grep '^sample' >>"$results/$p.startup" || true
+    done
+done
+
+# ---- a session of each -------------------------------------------------------------------
+
+declare -A pid window
+for p in "${present[@]}"; do
+    fresh_home "$p"
+    start "$p" ${command[$p]}
+done
+
+# Starts the editor's session: an empty 90 by 49 grid with the cursor on
+# the first cell and the pointer parked at the grid's far corner.
+prepare_editor() {
+    on editor "$probe" until 12 636 476 c286ff  # the instruction screen's background
+    # The pointer parked beyond the grid's far corner first: the driver holds
+    # it within the grid, and at the first cell it would hide the outline.
+    on editor xdotool mousemove --window "${window[editor]}" 5000 5000
+    on editor xdotool key 9  # leaves the instruction screen and starts the answer
+    on editor xdotool type --delay 20 '0,49'
+    on editor xdotool key Return
+    on editor "$probe" until 9 150 50 ff5555  # the cursor outline on cell (0, 0)
+}
+
+for p in "${present[@]}"; do
+    read -r window[$p] _ < <(on "$p" "$probe" window) || { say "$p showed no window"; exit 1; }
+    [ "$(readlink "/proc/${pid[$p]}/exe")" != "$(readlink /proc/$$/exe)" ] || { say "no id of $p"; exit 1; }
+    case $p in
+        editor) prepare_editor ;;
+        # The paint tool (the first of the tool bar), the pointer on the canvas.
+        mtpaint)
+            sleep 1
+            on mtpaint xdotool mousemove --window "${window[$p]}" 16 78 click 1
+            on mtpaint xdotool mousemove --window "${window[$p]}" 500 300
+            ;;
+        *) on "$p" xdotool mousemove --window "${window[$p]}" 500 300 ;;
+    esac
+    on "$p" xdotool windowfocus "${window[$p]}"
+done
+
+# ---- idle ------------------------------------------------------------------------------
+
+ticks() {  # utime + stime of all threads, clock ticks
     local s
     s=$(<"/proc/$1/stat")
     s=${s##*) }
     # shellcheck disable=SC2086
     set -- $s
-    echo $(((${12} + ${13}) * 1000000000 / $(getconf CLK_TCK)))
+    echo $((${12} + ${13}))
 }
-
+sched_ns() {  # the scheduler's own account of all threads, nanoseconds
+    local total=0 task run _
+    for task in /proc/"$1"/task/*; do
+        read -r run _ <"$task/schedstat" 2>/dev/null || continue
+        total=$((total + run))
+    done
+    echo "$total"
+}
+wakeups() {  # voluntary context switches of all threads
+    cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'
+}
 now() { date +%s.%N; }
 
-# Starts the editor and brings it to an empty 90 by 49 grid with the cursor
-# on the first cell and the pointer parked at the grid's far corner.
-open_editor() {
-    "$program" >"$work/editor.log" 2>&1 &
-    editor_pid=$!
-    "$probe" until 12 636 476 c286ff  # the instruction screen's background
-    local window
-    window=$(xdotool search --onlyvisible --name '^MORVANTILUX$' | tail -n 1)
-    xdotool windowfocus "$window"
-    # The pointer parked beyond the grid's far corner first: the driver holds
-    # it within the grid, and at the first cell it would hide the outline.
-    xdotool mousemove --window "$window" 5000 5000
-    xdotool key 9  # leaves the instruction screen and starts the answer
-    xdotool type --delay 20 '0,49'
-    xdotool key Return
-    "$probe" until 9 150 50 ff5555  # the cursor outline on cell (0, 0)
-    sleep 1
-}
-
-quit_editor() {
-    xdotool key F10
-    "$probe" until 9 150 50 000000  # the question's page, without the grid
-    xdotool type y
-    xdotool key Return
-    local status=0
-    wait "$editor_pid" || status=$?
-    editor_pid=""
-    if [ "$status" -ne 0 ]; then
-        echo "measure: the editor ended with status $status" >&2
-        exit 1
-    fi
-}
-
-idle_percent() {
-    local t0 c0 t1 c1
-    c0=$(cpu_ns "$editor_pid")
-    t0=$(now)
+# Measures the idle programs named in $@, over the same seconds; writes
+# "cpu_percent wakeups_per_second sched_percent" to results/NAME.idle$suffix.
+measure_idle() {
+    local suffix=$1
+    shift
+    declare -A t0 s0 w0
+    local p start end
+    sleep 3  # a program may settle down after its last input
+    start=$(now)
+    for p in "$@"; do
+        t0[$p]=$(ticks "${pid[$p]}")
+        s0[$p]=$(sched_ns "${pid[$p]}")
+        w0[$p]=$(wakeups "${pid[$p]}")
+    done
     sleep "$idle_seconds"
-    c1=$(cpu_ns "$editor_pid")
-    t1=$(now)
-    awk -v c="$((c1 - c0))" -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.2f", 100 * c / 1e9 / (t1 - t0) }'
+    end=$(now)
+    for p in "$@"; do
+        awk -v t="$(($(ticks "${pid[$p]}") - ${t0[$p]}))" -v hz="$(getconf CLK_TCK)" \
+            -v s="$(($(sched_ns "${pid[$p]}") - ${s0[$p]}))" -v w="$(($(wakeups "${pid[$p]}") - ${w0[$p]}))" \
+            -v d="$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')" \
+            'BEGIN { printf "%.4f %.2f %.4f\n", 100 * t / hz / d, w / d, 100 * s / 1e9 / d }' \
+            >"$results/$p.idle$suffix"
+    done
 }
+measure_idle "" "${present[@]}"
 
-# "median M min A max B count N" -> "M ms (A to B)"
-latency() { awk '{ printf "%s ms (%s to %s)", $2, $4, $6 }' <<<"$1"; }
-median() { awk '{ print $2 }' <<<"$1"; }
+# ---- keys and clicks ---------------------------------------------------------------------
 
-rows=()
-missed=0
-# figure, measured, goal, whether it is met (1 or 0; empty: no goal)
-row() {
-    local verdict="-"
-    if [ -n "$4" ]; then
-        if [ "$4" = 1 ]; then verdict=met; else verdict=MISSED; missed=1; fi
-    fi
-    rows+=("$1|$2|$3|$verdict")
+keys() {  # program, count
+    case $1 in
+        editor) on editor "$probe" --frame 9 keys "$2" 158,50 KP_Right KP_Left ;;  # cell (1, 0)'s top line
+        mtpaint) on mtpaint "$probe" keys "$2" 18,112 bracketright bracketleft ;;  # colour A's swatch
+        grafx2) on grafx2 "$probe" keys "$2" 490,372 bracketright bracketleft ;;   # the drawing colour's swatch
+        sdl | xlib) on "$1" "$probe" keys "$2" 70,70 Right Left ;;               # their square
+    esac
 }
-below() { awk -v a="$1" -v b="$2" 'BEGIN { print (a < b) ? 1 : 0 }'; }
-at_most() { awk -v a="$1" -v b="$2" 'BEGIN { print (a <= b) ? 1 : 0 }'; }
+clicks() {  # program, count, the number of the first target
+    case $1 in
+        # Every other cell of rows 6 and 8; the pointer's tip two pixels in,
+        # below and right of the watched pixel, where the drawn arrow never reaches.
+        editor) on editor "$probe" --frame 9 paint "$2" "$3" 171,81 10,10 40 2,2 ;;
+        mtpaint) on mtpaint "$probe" paint "$2" "$3" 120,120 4,4 50 0,0 ;;
+        grafx2) on grafx2 "$probe" pick "$2" 490,372 524,374 556,374 ;;  # two palette colours
+        sdl | xlib) on "$1" "$probe" paint "$2" "$3" 200,200 10,10 50 0,0 ;;
+    esac
+}
+per_round=$((presses / rounds))
+for ((r = 0; r < rounds; r++)); do
+    for p in $(rotated "$r"); do
+        keys "$p" "$per_round" 2>>"$work/$p.keys.log" | grep '^sample' >>"$results/$p.keys" || true
+    done
+done
+for ((r = 0; r < rounds; r++)); do
+    for p in $(rotated "$r"); do
+        clicks "$p" "$per_round" $((r * per_round)) 2>>"$work/$p.clicks.log" |
+            grep '^sample' >>"$results/$p.clicks" || true
+    done
+done
+for p in "${present[@]}"; do
+    awk '/^VmHWM/ { print $2 }' "/proc/${pid[$p]}/status" >"$results/$p.hwm"
+    for f in keys clicks startup; do
+        [ -s "$work/$p.$f.log" ] && say "$p, $f: $(sort -u "$work/$p.$f.log" | head -n 3 | tr '\n' ' ')"
+    done
+done
 
-# ---- the window --------------------------------------------------------------------
-
-echo "measured on $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')," \
-    "SDL $(pkg-config --modversion sdl2), Xvfb"
-
-startup=$("$probe" startup "$startups" "$program")
-
-open_editor
-idle=$(idle_percent)
-keys=$("$probe" keys "$presses")
-paint=$("$probe" paint "$presses")
-peak_kb=$(awk '/^VmHWM/ { print $2 }' "/proc/$editor_pid/status")
-# What the resident pages are at the end: the program's own and the
-# libraries' private memory, and pages of shared library files.
-anon_kb=$(awk '/^RssAnon/ { print $2 }' "/proc/$editor_pid/status")
-file_kb=$(awk '/^RssFile/ { print $2 }' "/proc/$editor_pid/status")
-quit_editor
+# The editor ends as a user ends it, with its own status.
+on editor xdotool key F10
+on editor "$probe" until 9 150 50 000000  # the question's page, without the grid
+on editor xdotool type y
+on editor xdotool key Return
+status=0
+wait "${pid[editor]}" || status=$?
+[ "$status" -eq 0 ] || { say "the editor ended with status $status"; echo "$status" >"$results/editor.status"; }
 
 # The same idle editor with an audio device, as on a desktop with sound: the
 # bell opens it to ring and closes it when it has been quiet a while.
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/bell.raw" open_editor
-idle_audio=$(idle_percent)
-quit_editor
+fresh_home editor
+start editor env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/bell.raw" ${command[editor]}
+read -r window[editor] _ < <(on editor "$probe" window)
+prepare_editor
+measure_idle ".audio" editor
 
-row "idle editor, 90x49 grid, ${idle_seconds} s (no audio device)" "$idle % of a core" "< 1 %" "$(below "$idle" 1)"
-row "idle editor, 90x49 grid, ${idle_seconds} s (audio device present)" "$idle_audio % of a core" "< 1 %" \
-    "$(below "$idle_audio" 1)"
-row "key press to changed window pixel, median of $presses" "$(latency "$keys")" "<= 5 ms" \
-    "$(at_most "$(median "$keys")" 5)"
-row "mouse paint to changed window pixel, median of $presses" "$(latency "$paint")" "<= 5 ms" \
-    "$(at_most "$(median "$paint")" 5)"
-row "start-up to first frame in the window, median of $startups" "$(latency "$startup")" "< 150 ms" \
-    "$(below "$(median "$startup")" 150)"
-peak_mb=$(awk -v k="$peak_kb" 'BEGIN { printf "%.1f", k / 1024 }')
-row "peak resident size, 90x49 session with painting" "$peak_mb MB" "< 40 MB" "$(below "$peak_mb" 40)"
-row "  resident at its end: private / library files" \
-    "$(awk -v a="$anon_kb" -v f="$file_kb" 'BEGIN { printf "%.1f MB / %.1f MB", a / 1024, f / 1024 }')" "" ""
-
-# ---- the Google Benchmark programs -------------------------------------------------
+# ---- headless: the Google Benchmark programs and the soak run --------------------------------
 
 # Medians of five repetitions: a shared machine's neighbours move single runs.
 bench_options=(--benchmark_format=json --benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
-"$build/bench/morv_screen_bench" "${bench_options[@]}" >"$work/screen.json" 2>/dev/null
-"$build/bench/morv_editor_bench" "${bench_options[@]}" >"$work/editor.json" 2>/dev/null
-while IFS='|' read -r name value goal met; do
-    row "$name" "$value" "$goal" "$met"
-done < <(python3 - "$work/screen.json" "$work/editor.json" <<'EOF'
-import json, sys
+"$build/bench/morv_screen_bench" "${bench_options[@]}" >"$results/screen.json" 2>/dev/null
+"$build/bench/morv_editor_bench" "${bench_options[@]}" >"$results/editor.json" 2>/dev/null
+"$build/bench/morv_soak" "$soak_actions" >"$results/soak" 2>&1 || echo "failed" >>"$results/soak"
 
-def load(path):
-    return {b['run_name']: b for b in json.load(open(path))['benchmarks'] if b.get('aggregate_name') == 'median'}
+# ---- the web page ---------------------------------------------------------------------
 
-def micro(b):
-    scale = {'ns': 1e-3, 'us': 1.0, 'ms': 1e3, 's': 1e6}[b['time_unit']]
-    return b['real_time'] * scale
+# The web build's figures (key to canvas pixel, the renderer's idle
+# processor time, the page's size) come from bench/measure_web.sh, which
+# gets the web build's folder and prints one line per figure:
+#   FIGURE|MEASURED|GOAL|MET    (MET: 1 met, 0 missed, empty without a goal)
+web_figures() {
+    local web=$root/build/web
+    if [ ! -d "$web" ]; then
+        echo "web page: not measured (no web build in build/web)" >"$results/web.note"
+    elif [ ! -x "$root/bench/measure_web.sh" ]; then
+        echo "web page: not measured (no bench/measure_web.sh)" >"$results/web.note"
+    else
+        "$root/bench/measure_web.sh" "$web" >"$results/web" 2>"$work/web.log" ||
+            echo "web page: bench/measure_web.sh failed: $(tail -n 1 "$work/web.log")" >"$results/web.note"
+    fi
+}
+web_figures
 
-screen, editor = load(sys.argv[1]), load(sys.argv[2])
-grid = micro(screen['redrawGrid lines 90x49'])
-print('redrawGrid lines of a 90x49 grid, median of 5 (headless)|%.2f us|< 20 us|%d' % (grid, grid < 20))
-# A cursor move is pollMouse, the erase and a whole redrawGrid with cursor
-# and readout, on the real editor: an upper bound of a whole redrawGrid.
-move = editor['BM_CursorMove90x49']['move'] * 1e6
-print('cursor move with whole redrawGrid, 90x49 (headless)|%.2f us||' % move)
-paint = editor['BM_MousePaint90x49']['paint'] * 1e6
-print('mouse paint with whole redrawGrid, 90x49 (headless)|%.2f us||' % paint)
-start = micro(editor['BM_StartupToFirstFrame'])
-print('start-up to first frame on the headless host|%.1f us||' % start)
-for name, b in screen.items():
-    if name != 'redrawGrid lines 90x49':
-        print('%s (headless)|%.3f us||' % (name, micro(b)))
-EOF
-)
+# ---- the report ---------------------------------------------------------------------------
 
-# ---- the table -----------------------------------------------------------------------
-
-width=0
-for r in "${rows[@]}"; do
-    name=${r%%|*}
-    [ ${#name} -gt "$width" ] && width=${#name}
-done
-printf "%-${width}s | %-28s | %-9s | %s\n" "figure" "measured" "goal" ""
-for r in "${rows[@]}"; do
-    IFS='|' read -r name value goal verdict <<<"$r"
-    printf "%-${width}s | %-28s | %-9s | %s\n" "$name" "$value" "$goal" "$verdict"
-done
-exit "$missed"
+{
+    echo "date $(date -u '+%Y-%m-%d %H:%M UTC')"
+    echo "cpu $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')"
+    echo "cores $(nproc)"
+    echo "memory $(awk '/^MemTotal/ { printf "%.0f GB", $2 / 1024 / 1024 }' /proc/meminfo)"
+    echo "debian $(cat /etc/debian_version)"
+    echo "sdl $(pkg-config --modversion sdl2)"
+    for p in mtpaint grafx2; do
+        echo "$p $(dpkg-query -W -f='${Version}' "$p" 2>/dev/null || echo none)"
+    done
+    echo "programs ${present[*]}"
+    echo "presses $presses"
+    echo "startups $startups"
+    echo "idle_seconds $idle_seconds"
+} >"$results/machine"
+python3 "$root/bench/measure_report.py" "$results"
