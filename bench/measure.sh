@@ -42,7 +42,7 @@
 #
 # Then the Google Benchmark programs (headless), the soak run, and the web
 # page's figures where a web build exists (build/web, measured by
-# bench/measure_web.sh: see web_figures below). Takes about three minutes.
+# bench/measure_web.sh: see web_figures below). Takes three to four minutes.
 # Stops every process it started, by its id.
 set -euo pipefail
 
@@ -127,7 +127,6 @@ for p in "${programs[@]}"; do
     present+=("$p")
 done
 
-declare -A label=([editor]=MORVANTILUX [mtpaint]=mtpaint [grafx2]=grafx2 [sdl]="bare SDL" [xlib]="bare Xlib")
 declare -A command=(
     [editor]=$build/morvantilux
     [mtpaint]=mtpaint
@@ -191,7 +190,7 @@ rotated() {
 
 for p in "${present[@]}"; do
     fresh_home "$p"
-    if ! on "$p" "$probe" reference "$work/$p.picture" 2000 -- ${command[$p]} 2>"$work/$p.reference.log"; then
+    if ! on "$p" "$probe" reference "$work/$p.picture" 2000 -- "${command[$p]}" 2>"$work/$p.reference.log"; then
         say "$p: no settled picture to time the start-up against: $(tail -n 1 "$work/$p.reference.log")"
     fi
 done
@@ -199,7 +198,7 @@ for ((r = 0; r < startups; r++)); do
     for p in $(rotated "$r"); do
         [ -f "$work/$p.picture" ] || continue
         fresh_home "$p"
-        on "$p" "$probe" startup 1 "$work/$p.picture" -- ${command[$p]} 2>>"$work/$p.startup.log" |
+        on "$p" "$probe" startup 1 "$work/$p.picture" -- "${command[$p]}" 2>>"$work/$p.startup.log" |
             grep '^sample' >>"$results/$p.startup" || true
     done
 done
@@ -209,7 +208,7 @@ done
 declare -A pid window
 for p in "${present[@]}"; do
     fresh_home "$p"
-    start "$p" ${command[$p]}
+    start "$p" "${command[$p]}"
 done
 
 # Starts the editor's session: an empty 90 by 49 grid with the cursor on
@@ -226,7 +225,7 @@ prepare_editor() {
 }
 
 for p in "${present[@]}"; do
-    read -r window[$p] _ < <(on "$p" "$probe" window) || { say "$p showed no window"; exit 1; }
+    read -r "window[$p]" _ < <(on "$p" "$probe" window) || { say "$p showed no window"; exit 1; }
     [ "$(readlink "/proc/${pid[$p]}/exe")" != "$(readlink /proc/$$/exe)" ] || { say "no id of $p"; exit 1; }
     case $p in
         editor) prepare_editor ;;
@@ -341,8 +340,8 @@ wait "${pid[editor]}" || status=$?
 # The same idle editor with an audio device, as on a desktop with sound: the
 # bell opens it to ring and closes it when it has been quiet a while.
 fresh_home editor
-start editor env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/bell.raw" ${command[editor]}
-read -r window[editor] _ < <(on editor "$probe" window)
+start editor env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/bell.raw" "${command[editor]}"
+read -r "window[editor]" _ < <(on editor "$probe" window)
 prepare_editor
 measure_idle ".audio" editor
 
@@ -350,9 +349,11 @@ measure_idle ".audio" editor
 
 # Medians of five repetitions: a shared machine's neighbours move single runs.
 bench_options=(--benchmark_format=json --benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
-"$build/bench/morv_screen_bench" "${bench_options[@]}" >"$results/screen.json" 2>/dev/null
-"$build/bench/morv_editor_bench" "${bench_options[@]}" >"$results/editor.json" 2>/dev/null
-"$build/bench/morv_soak" "$soak_actions" >"$results/soak" 2>&1 || echo "failed" >>"$results/soak"
+timeout 600 "$build/bench/morv_screen_bench" "${bench_options[@]}" >"$results/screen.json" 2>/dev/null ||
+    say "morv_screen_bench failed"
+timeout 600 "$build/bench/morv_editor_bench" "${bench_options[@]}" >"$results/editor.json" 2>/dev/null ||
+    say "morv_editor_bench failed"
+timeout 900 "$build/bench/morv_soak" "$soak_actions" >"$results/soak" 2>&1 || echo "failed" >>"$results/soak"
 
 # ---- the web page ---------------------------------------------------------------------
 
@@ -389,5 +390,9 @@ web_figures
     echo "presses $presses"
     echo "startups $startups"
     echo "idle_seconds $idle_seconds"
+    echo "inputs Key: keypad right and left in turn on the editor's 90 by 49 grid, ] and [ in turn" \
+        "(next and previous drawing colour) in mtpaint and grafx2, a key on the bare programs' square." \
+        "Click: a pencil click on an unpainted cell or pixel; in grafx2, which shows its brush under the" \
+        "pointer before a click, clicks on two palette colours in turn, to the colour swatch's change."
 } >"$results/machine"
 python3 "$root/bench/measure_report.py" "$results"

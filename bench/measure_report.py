@@ -95,7 +95,7 @@ ok = None
 if 'editor' in idle:
     ok = f'{idle["editor"][0]:.2f}' == '0.00' and idle['editor'][1] <= 1
 window_figure(f'idle, program open, no input, {idle_seconds} s: processor time, wake-ups',
-              idle, lambda v: f'{v[0]:.2f} % of a core, {v[1]:.1f} /s',
+              idle, lambda v: f'{v[0]:.2f} % of a core, {v[1]:.1f} wake-ups/s',
               '0.00 %, at most 1 wake-up/s', ok)
 if 'editor' in idle:
     other_figure(f'idle editor, its scheduler time (exact), {idle_seconds} s', f'{idle["editor"][2]:.3f} % of a core')
@@ -193,6 +193,8 @@ print('| figure (median) | ' + ' | '.join(column[p] for p in shown) + ' | goal |
 print('|---' * (len(shown) + 3) + '|')
 for figure, cells, goal, v in window_rows:
     print(f'| {figure} | ' + ' | '.join(cells[p] for p in shown) + f' | {goal} | {v} |')
+print()
+print(machine['inputs'])
 print()
 print('| figure | measured | goal | |')
 print('|---|---|---|---|')
