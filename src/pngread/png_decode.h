@@ -1,6 +1,6 @@
-// Reading a PNG in memory through libpng's simplified API, which reports
-// errors in the image structure rather than by longjmp, so no C++ frame is
-// ever skipped.
+// Reading a PNG in memory through libpng's full API, whose limits bound the
+// memory any file can make it take; its longjmp never crosses a C++ frame
+// with something to destroy.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +22,7 @@ enum class PngError { none, notPng, damaged, tooLarge };
 
 struct DecodedPng {
     PngError error = PngError::none;
-    std::string message;  // libpng's words for a damaged file
+    std::string message;  // what is wrong with a damaged file, in libpng's words or ours
     int width = 0;        // known from the header on, also when too large
     int height = 0;
     // A palette file of at most 16 entries comes as indices and its palette;
@@ -39,7 +39,10 @@ struct DecodedPng {
 bool hasPngSignature(std::span<const std::uint8_t> bytes);
 
 // Reads a PNG whose size is within the limits; a larger one is refused
-// before its pixels are decoded.
+// before its pixels are decoded. A chunk whose length runs past the end of
+// the file is an error before libpng reads it, and libpng skips the chunks
+// that do not bear on the pixels, so no file takes more memory than its own
+// size and its pixels need.
 DecodedPng decodePng(std::span<const std::uint8_t> bytes, int maxWidth, int maxHeight,
                      std::size_t maxPaletteEntries = 16);
 

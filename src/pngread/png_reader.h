@@ -19,9 +19,10 @@ struct PngSpriteRead {
     bool ok() const { return error.empty(); }
 };
 
-// The largest PNG file read at all: far beyond any of 90 by 49 pixels, yet
-// no film fills the memory.
-inline constexpr std::size_t maxPngFileSize = std::size_t{64} << 20;
+// The largest PNG file read at all: far beyond any of 90 by 49 pixels with
+// its metadata, yet small enough that the file, held once, and its decoding
+// stay well within 64 MB.
+inline constexpr std::size_t maxPngFileSize = std::size_t{16} << 20;
 
 PngSpriteRead readPngSprite(const std::string& path);
 // The same on a file already read.

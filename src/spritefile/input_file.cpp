@@ -1,8 +1,10 @@
 #include "spritefile/input_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace morv::spritefile {
@@ -13,6 +15,12 @@ InputFile readInputFile(const std::string& path, std::size_t limit) {
     if (fd < 0) {
         result.systemError = errno;
         return result;
+    }
+    // Room for the whole file at once where its size is known, so that a
+    // large input is held once rather than in a vector grown by doubling.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        result.bytes.reserve(std::min(static_cast<std::size_t>(st.st_size), limit));
     }
     std::uint8_t chunk[16384];
     for (;;) {

@@ -28,7 +28,10 @@ using spritefile::SpriteFileRead;
 
 constexpr const char* program = "morvantilux-sprite";
 constexpr int maxScale = 64;
-constexpr std::size_t maxPicturePixels = std::size_t{1} << 26;
+// Keeps every command within 64 MB whatever its input: a picture of at most
+// 32 M pixels (the editor's largest sprite at scale 64 is 18 M). PNG files are
+// bounded by the shared reader (pngread::maxPngFileSize).
+constexpr std::size_t maxPicturePixels = std::size_t{1} << 25;
 
 constexpr const char* usageText =
     "Usage: morvantilux-sprite COMMAND ARGUMENTS\n"
