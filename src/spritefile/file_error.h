@@ -1,7 +1,9 @@
 // The file errors a save can end with, numbered as in the system's message
-// table (the device services carry the same numbers and texts).
+// table (the device services carry the same numbers and texts), and the
+// finer reason behind each, for a program that can say more than a number.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace morv::spritefile {
@@ -18,14 +20,38 @@ enum class FileError : int {
 
 std::string_view fileErrorMessage(FileError error);
 
+// What kept a write from being done, where it is a finding of the writer's
+// own rather than an errno.
+enum class WriteProblem {
+    none,
+    emptyName,
+    nulInName,
+    isDirectory,
+    isPipe,
+    isDevice,
+    isSocket,
+    readOnly,
+    ownerNotKept,    // another user's file, whose owner this process may not give the copy
+    groupNotKept,    // a group this process may not give the copy
+    hardLinks,       // other names would keep the old content
+    protectedLink,   // a link the kernel would not follow for writing
+    readBackDiffers,
+    tooLong,         // more data than the sprite file's length word can say
+};
+
 // The outcome of a write. `systemError` is the errno behind a failure (0 when
-// the failure is our own finding, such as an empty name or a bad read-back).
+// the failure is our own finding, named by `problem`).
 struct WriteResult {
     FileError error = FileError::none;
     int systemError = 0;
+    WriteProblem problem = WriteProblem::none;
 
     bool ok() const { return error == FileError::none; }
     int number() const { return static_cast<int>(error); }
 };
+
+// The reason for a failed write as a plain clause ("the disk is full"), to
+// follow "cannot write NAME: ".
+std::string writeFailureReason(const WriteResult& result);
 
 }  // namespace morv::spritefile

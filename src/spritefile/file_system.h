@@ -20,43 +20,72 @@ struct SysResult {
     bool ok() const { return error == 0; }
 };
 
-enum class FileKind { missing, regular, directory, other };
+// Where a write to a name lands (see resolveForWriting).
+struct WriteTarget {
+    std::string path;
+    bool protectedLink = false;  // with EACCES: a link the kernel would not follow
+};
+
+enum class FileKind { missing, regular, directory, pipe, device, socket };
 
 struct FileStatus {
     FileKind kind = FileKind::missing;
     std::uint32_t permissions = 0;  // the mode's low 12 bits
-    // A regular file this process may open for writing. A save goes through
-    // a new file and a rename, which the file's own bits do not stop, so they
-    // are asked here: a read-only file is refused, not replaced.
+    // A regular file this process may write: one with a write permission
+    // bit that the process may use. A save goes through a new file and a
+    // rename, which the file's own bits do not stop, so they are asked here:
+    // a read-only file is refused, not replaced, also for root.
     bool writable = true;
+    std::uint32_t owner = 0;
+    std::uint32_t group = 0;
+    std::uint64_t links = 1;  // names of the file (hard links)
 };
 
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
-    // What `path` names, following links. A path that names nothing gives
-    // kind missing with no error; a path that cannot be looked at (a
-    // component that is not a directory, say) gives its errno.
+    // What `path` names; a link among the directories on the way is followed.
+    // A path that names nothing gives kind missing with no error; a path that
+    // cannot be looked at (a component that is not a directory, say) gives
+    // its errno.
     virtual SysResult<FileStatus> status(const std::string& path) = 0;
 
-    // The file a symbolic link finally names, when `path` is a link to an
-    // existing file; otherwise `path` itself.
-    virtual std::string linkTarget(const std::string& path) = 0;
+    // The name a write to `path` lands on: a symbolic link at the end is
+    // followed as opening `path` for writing would follow it, to the file it
+    // names or, when that does not exist, to the name it would create. Where
+    // the kernel would refuse to follow it (a link in a sticky directory that
+    // anyone may write, owned by neither this user nor the directory's
+    // owner) the answer is EACCES with protectedLink set; a loop of links
+    // gives ELOOP.
+    virtual SysResult<WriteTarget> resolveForWriting(const std::string& path) = 0;
 
-    // Creates a new file for writing, failing with EEXIST if the name is
-    // taken. Its permission bits are 0666 less the process's umask.
+    // A new file in `directory` that has no name yet, open for reading and
+    // writing; EOPNOTSUPP (or EISDIR, EINVAL) where the file system cannot
+    // make one. Its permission bits are 0666 less the process's umask.
+    virtual SysResult<int> createUnnamed(const std::string& directory) = 0;
+
+    // Gives the unnamed file `fd` the name `path`, failing with EEXIST if the
+    // name is taken.
+    virtual int giveName(int fd, const std::string& path) = 0;
+
+    // Creates a new file for reading and writing, failing with EEXIST if the
+    // name is taken. Its permission bits are 0666 less the process's umask.
     virtual SysResult<int> createExclusive(const std::string& path) = 0;
 
     // Writes some of `bytes`; the count may be short, as write(2)'s may.
     virtual SysResult<std::size_t> write(int fd, std::span<const std::uint8_t> bytes) = 0;
 
     virtual int setPermissions(int fd, std::uint32_t permissions) = 0;
+    // Makes the file's owner and group these, changing only what differs.
+    virtual int setOwner(int fd, std::uint32_t owner, std::uint32_t group) = 0;
     virtual int sync(int fd) = 0;
     virtual int close(int fd) = 0;
     virtual int rename(const std::string& from, const std::string& to) = 0;
     virtual int remove(const std::string& path) = 0;
     virtual SysResult<std::vector<std::uint8_t>> readFile(const std::string& path) = 0;
+    // All of the open file `fd`, read from its start.
+    virtual SysResult<std::vector<std::uint8_t>> readBack(int fd) = 0;
 
     // Makes a rename in `directory` durable; a failure is not reported
     // because the rename itself has already happened.
@@ -67,15 +96,19 @@ public:
 class PosixFileSystem final : public FileSystem {
 public:
     SysResult<FileStatus> status(const std::string& path) override;
-    std::string linkTarget(const std::string& path) override;
+    SysResult<WriteTarget> resolveForWriting(const std::string& path) override;
+    SysResult<int> createUnnamed(const std::string& directory) override;
+    int giveName(int fd, const std::string& path) override;
     SysResult<int> createExclusive(const std::string& path) override;
     SysResult<std::size_t> write(int fd, std::span<const std::uint8_t> bytes) override;
     int setPermissions(int fd, std::uint32_t permissions) override;
+    int setOwner(int fd, std::uint32_t owner, std::uint32_t group) override;
     int sync(int fd) override;
     int close(int fd) override;
     int rename(const std::string& from, const std::string& to) override;
     int remove(const std::string& path) override;
     SysResult<std::vector<std::uint8_t>> readFile(const std::string& path) override;
+    SysResult<std::vector<std::uint8_t>> readBack(int fd) override;
     void syncDirectory(const std::string& directory) override;
 };
 

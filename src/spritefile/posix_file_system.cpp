@@ -4,8 +4,8 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
-#include <memory>
+#include <string>
+#include <utility>
 
 #include "spritefile/file_system.h"
 
@@ -42,26 +42,110 @@ SysResult<FileStatus> PosixFileSystem::status(const std::string& path) {
     }
     FileStatus result;
     result.permissions = static_cast<std::uint32_t>(st.st_mode) & 07777U;
-    result.kind = S_ISREG(st.st_mode)   ? FileKind::regular
-                  : S_ISDIR(st.st_mode) ? FileKind::directory
-                                        : FileKind::other;
+    result.kind = S_ISREG(st.st_mode)                           ? FileKind::regular
+                  : S_ISDIR(st.st_mode)                         ? FileKind::directory
+                  : S_ISFIFO(st.st_mode)                        ? FileKind::pipe
+                  : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? FileKind::device
+                                                                : FileKind::socket;
+    result.owner = st.st_uid;
+    result.group = st.st_gid;
+    result.links = st.st_nlink;
     if (result.kind == FileKind::regular) {
-        result.writable = ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+        // No write bit at all is read-only for everyone, root included, as
+        // an editor's read-only check has it; otherwise the kernel decides.
+        result.writable = (st.st_mode & 0222) != 0 && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
     }
     return {.value = result, .error = 0};
 }
 
-std::string PosixFileSystem::linkTarget(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-        return path;
+namespace {
+
+constexpr int maxLinkHops = 40;  // the kernel's own limit on links in one lookup
+
+std::string parentOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
     }
-    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
-    return resolved ? std::string(resolved.get()) : path;
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The kernel's rule for following the link `link` (described by `st`) with
+// fs.protected_symlinks on, the usual setting: in a sticky directory that
+// anyone may write, only a link of this user or of the directory's owner is
+// followed. It holds here also where the setting is off, since a save that
+// followed a planted link would replace a file of the link's choosing.
+bool mayFollow(const std::string& link, const struct stat& st) {
+    struct stat dir {};
+    if (::stat(parentOf(link).c_str(), &dir) != 0) {
+        return true;  // the lookup that follows fails on its own
+    }
+    const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
+    return !shared || st.st_uid == ::geteuid() || st.st_uid == dir.st_uid;
+}
+
+}  // namespace
+
+SysResult<WriteTarget> PosixFileSystem::resolveForWriting(const std::string& path) {
+    std::string at = path;
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) {
+            if (errno == ENOENT) {
+                return {.value = {.path = at}, .error = 0};  // a new file, made where writing would make it
+            }
+            return {.value = {}, .error = errno};
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            return {.value = {.path = at}, .error = 0};
+        }
+        if (hops == maxLinkHops) {
+            return {.value = {}, .error = ELOOP};
+        }
+        if (!mayFollow(at, st)) {
+            return {.value = {.path = at, .protectedLink = true}, .error = EACCES};
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+        if (n < 0) {
+            return {.value = {}, .error = errno};
+        }
+        target.resize(static_cast<std::size_t>(n));
+        if (target.empty()) {
+            return {.value = {}, .error = ENOENT};
+        }
+        if (target[0] != '/') {
+            const std::string dir = parentOf(at);
+            target = (dir == "/" ? "/" : dir + "/") + target;
+        }
+        at = std::move(target);
+    }
+}
+
+SysResult<int> PosixFileSystem::createUnnamed(const std::string& directory) {
+    const int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return {.value = -1, .error = errno};
+    }
+    return {.value = fd, .error = 0};
+}
+
+int PosixFileSystem::giveName(int fd, const std::string& path) {
+    // Through /proc, which any user may do; AT_EMPTY_PATH needs a privilege
+    // but serves where /proc is not mounted.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return 0;
+    }
+    const int viaProc = errno;
+    if (viaProc == ENOENT && ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) {
+        return 0;
+    }
+    return viaProc;
 }
 
 SysResult<int> PosixFileSystem::createExclusive(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         return {.value = -1, .error = errno};
     }
@@ -84,6 +168,19 @@ int PosixFileSystem::setPermissions(int fd, std::uint32_t permissions) {
     return ::fchmod(fd, static_cast<mode_t>(permissions)) == 0 ? 0 : errno;
 }
 
+int PosixFileSystem::setOwner(int fd, std::uint32_t owner, std::uint32_t group) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        return errno;
+    }
+    const uid_t newOwner = st.st_uid == owner ? static_cast<uid_t>(-1) : static_cast<uid_t>(owner);
+    const gid_t newGroup = st.st_gid == group ? static_cast<gid_t>(-1) : static_cast<gid_t>(group);
+    if (newOwner == static_cast<uid_t>(-1) && newGroup == static_cast<gid_t>(-1)) {
+        return 0;
+    }
+    return ::fchown(fd, newOwner, newGroup) == 0 ? 0 : errno;
+}
+
 int PosixFileSystem::sync(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
 
 int PosixFileSystem::close(int fd) {
@@ -98,15 +195,15 @@ int PosixFileSystem::rename(const std::string& from, const std::string& to) {
 
 int PosixFileSystem::remove(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
 
-SysResult<std::vector<std::uint8_t>> PosixFileSystem::readFile(const std::string& path) {
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        return {.value = {}, .error = errno};
-    }
+namespace {
+
+// Everything `fd` holds from its start (pread, so the descriptor's own
+// position does not matter).
+SysResult<std::vector<std::uint8_t>> readAll(int fd) {
     std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[8192];
     for (;;) {
-        const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+        const ssize_t n = ::pread(fd, chunk, sizeof chunk, static_cast<off_t>(bytes.size()));
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -119,6 +216,18 @@ SysResult<std::vector<std::uint8_t>> PosixFileSystem::readFile(const std::string
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
 }
+
+}  // namespace
+
+SysResult<std::vector<std::uint8_t>> PosixFileSystem::readFile(const std::string& path) {
+    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        return {.value = {}, .error = errno};
+    }
+    return readAll(fd.get());
+}
+
+SysResult<std::vector<std::uint8_t>> PosixFileSystem::readBack(int fd) { return readAll(fd); }
 
 void PosixFileSystem::syncDirectory(const std::string& directory) {
     const Descriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

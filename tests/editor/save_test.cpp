@@ -34,17 +34,25 @@ public:
     RootedFileSystem(spritefile::FileSystem& inner, fs::path root) : inner_(inner), root_(std::move(root)) {}
 
     spritefile::SysResult<spritefile::FileStatus> status(const std::string& p) override { return inner_.status(at(p)); }
-    std::string linkTarget(const std::string& p) override { return inner_.linkTarget(at(p)); }
+    spritefile::SysResult<spritefile::WriteTarget> resolveForWriting(const std::string& p) override {
+        return inner_.resolveForWriting(at(p));
+    }
+    spritefile::SysResult<int> createUnnamed(const std::string& d) override { return inner_.createUnnamed(at(d)); }
+    int giveName(int fd, const std::string& p) override { return inner_.giveName(fd, at(p)); }
     spritefile::SysResult<int> createExclusive(const std::string& p) override { return inner_.createExclusive(at(p)); }
     spritefile::SysResult<std::size_t> write(int fd, std::span<const std::uint8_t> bytes) override {
         return inner_.write(fd, bytes);
     }
     int setPermissions(int fd, std::uint32_t permissions) override { return inner_.setPermissions(fd, permissions); }
+    int setOwner(int fd, std::uint32_t owner, std::uint32_t group) override {
+        return inner_.setOwner(fd, owner, group);
+    }
     int sync(int fd) override { return inner_.sync(fd); }
     int close(int fd) override { return inner_.close(fd); }
     int rename(const std::string& from, const std::string& to) override { return inner_.rename(at(from), at(to)); }
     int remove(const std::string& p) override { return inner_.remove(at(p)); }
     spritefile::SysResult<Bytes> readFile(const std::string& p) override { return inner_.readFile(at(p)); }
+    spritefile::SysResult<Bytes> readBack(int fd) override { return inner_.readBack(fd); }
     void syncDirectory(const std::string& d) override { inner_.syncDirectory(at(d)); }
 
 private:

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,8 +21,13 @@ public:
     // Every regular file reads as one this process may not write, as a
     // read-only file does for anyone but root.
     bool readOnlyFiles = false;
+    // Creating the temporary file fails, unnamed or named alike.
     std::optional<int> createError;
+    // Only the unnamed file fails (EOPNOTSUPP: a file system without one).
+    std::optional<int> unnamedError;
+    std::optional<int> giveNameError;
     std::optional<int> permissionsError;
+    std::optional<int> ownerError;
     // Writes go through until this many bytes have been taken in all...
     std::optional<std::size_t> writeLimit;
     // ...and then fail with this errno, or take 0 bytes when it is 0.
@@ -34,7 +40,13 @@ public:
     std::optional<int> readError;
     bool corruptReads = false;
 
-    std::vector<std::string> created;  // every path createExclusive made
+    // Called before each write and before the rename: a test stops the
+    // process there to send it a signal.
+    std::function<void()> beforeWrite;
+    std::function<void()> beforeRename;
+
+    std::vector<std::string> created;  // every name a temporary file was given
+    std::size_t unnamedCreated = 0;
     std::size_t bytesWritten = 0;
 
     SysResult<FileStatus> status(const std::string& path) override {
@@ -47,7 +59,27 @@ public:
         }
         return result;
     }
-    std::string linkTarget(const std::string& path) override { return real_.linkTarget(path); }
+    SysResult<WriteTarget> resolveForWriting(const std::string& path) override {
+        return real_.resolveForWriting(path);
+    }
+    SysResult<int> createUnnamed(const std::string& directory) override {
+        if (unnamedError || createError) {
+            return {.value = -1, .error = unnamedError ? *unnamedError : *createError};
+        }
+        auto result = real_.createUnnamed(directory);
+        unnamedCreated += result.ok() ? 1 : 0;
+        return result;
+    }
+    int giveName(int fd, const std::string& path) override {
+        if (giveNameError) {
+            return *giveNameError;
+        }
+        const int e = real_.giveName(fd, path);
+        if (e == 0) {
+            created.push_back(path);
+        }
+        return e;
+    }
     SysResult<int> createExclusive(const std::string& path) override {
         if (createError) {
             return {.value = -1, .error = *createError};
@@ -59,6 +91,9 @@ public:
         return result;
     }
     SysResult<std::size_t> write(int fd, std::span<const std::uint8_t> bytes) override {
+        if (beforeWrite) {
+            beforeWrite();
+        }
         if (writeChunk && bytes.size() > *writeChunk) {
             bytes = bytes.first(*writeChunk);
         }
@@ -78,28 +113,39 @@ public:
     int setPermissions(int fd, std::uint32_t permissions) override {
         return permissionsError ? *permissionsError : real_.setPermissions(fd, permissions);
     }
+    int setOwner(int fd, std::uint32_t owner, std::uint32_t group) override {
+        return ownerError ? *ownerError : real_.setOwner(fd, owner, group);
+    }
     int sync(int fd) override { return syncError ? *syncError : real_.sync(fd); }
     int close(int fd) override {
         const int e = real_.close(fd);
         return closeError ? *closeError : e;
     }
     int rename(const std::string& from, const std::string& to) override {
+        if (beforeRename) {
+            beforeRename();
+        }
         return renameError ? *renameError : real_.rename(from, to);
     }
     int remove(const std::string& path) override { return real_.remove(path); }
     SysResult<std::vector<std::uint8_t>> readFile(const std::string& path) override {
-        if (readError) {
-            return {.value = {}, .error = *readError};
-        }
-        auto result = real_.readFile(path);
+        return readError ? SysResult<std::vector<std::uint8_t>>{.value = {}, .error = *readError}
+                         : spoilt(real_.readFile(path));
+    }
+    SysResult<std::vector<std::uint8_t>> readBack(int fd) override {
+        return readError ? SysResult<std::vector<std::uint8_t>>{.value = {}, .error = *readError}
+                         : spoilt(real_.readBack(fd));
+    }
+    void syncDirectory(const std::string& directory) override { real_.syncDirectory(directory); }
+
+private:
+    SysResult<std::vector<std::uint8_t>> spoilt(SysResult<std::vector<std::uint8_t>> result) const {
         if (corruptReads && !result.value.empty()) {
             result.value.back() ^= 0x01;
         }
         return result;
     }
-    void syncDirectory(const std::string& directory) override { real_.syncDirectory(directory); }
 
-private:
     PosixFileSystem real_;
 };
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "spritefile/fault_file_system.h"
+#include "spritefile/file_error.h"
 #include "spritefile/latin1.h"
 #include "spritefile/sprite_file.h"
 #include "support/case_names.h"
@@ -130,26 +131,10 @@ TEST_F(SafeWrite, FollowsSymbolicLinkAndKeepsIt) {
 class ReplacedFilePermissions : public SafeWrite, public ::testing::WithParamInterface<std::uint32_t> {};
 
 TEST_P(ReplacedFilePermissions, AreKept) {
-    if (::geteuid() != 0 && (GetParam() & 0200U) == 0) {
-        GTEST_SKIP() << "the owner may not write such a file: ReadOnlyFileIsRefused";
-    }
     ASSERT_EQ(::chmod(at("sprite.spr").c_str(), GetParam()), 0);
     PosixFileSystem posix;
     ASSERT_TRUE(writeFileSafely(posix, at("sprite.spr"), newContent).ok());
     EXPECT_EQ(permissionsOf(dir_ / "sprite.spr"), GetParam());
-}
-
-// Only root writes through the bits; for anyone else the real file refuses.
-TEST_F(SafeWrite, ReadOnlyFileIsRefused) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root may write any file; ExistingFileReadOnly injects the refusal";
-    }
-    ASSERT_EQ(::chmod(at("sprite.spr").c_str(), 0444), 0);
-    PosixFileSystem posix;
-    EXPECT_EQ(writeFileSafely(posix, at("sprite.spr"), newContent).error, FileError::pathFileAccess);
-    EXPECT_EQ(readAll(dir_ / "sprite.spr"), oldContent);
-    EXPECT_EQ(permissionsOf(dir_ / "sprite.spr"), 0444U);
-    EXPECT_EQ(entries(), (std::set<std::string>{"sprite.spr"}));
 }
 
 // A permission mode in octal, as chmod takes it: 0640.
@@ -162,8 +147,27 @@ std::string modeName(const ::testing::TestParamInfo<Mode>& test) {
     return octal;
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ReplacedFilePermissions, ::testing::Values(0640U, 0600U, 0755U, 0444U, 0604U),
-    modeName<std::uint32_t>);
+INSTANTIATE_TEST_SUITE_P(Modes, ReplacedFilePermissions,
+                         ::testing::Values(0640U, 0600U, 0755U, 0604U, 0200U, 04755U), modeName<std::uint32_t>);
+
+// A file without a write bit is read-only for every user, root included:
+// the bits decide, not only what the process could get away with.
+class SafeWriteReadOnly : public SafeWrite, public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(SafeWriteReadOnly, ReadOnlyFileIsRefused) {
+    ASSERT_EQ(::chmod(at("sprite.spr").c_str(), GetParam()), 0);
+    PosixFileSystem posix;
+    const WriteResult r = writeFileSafely(posix, at("sprite.spr"), newContent);
+    EXPECT_EQ(r.error, FileError::pathFileAccess);
+    EXPECT_EQ(r.problem, WriteProblem::readOnly);
+    EXPECT_EQ(writeFailureReason(r), "the file is read-only");
+    EXPECT_EQ(readAll(dir_ / "sprite.spr"), oldContent);
+    EXPECT_EQ(permissionsOf(dir_ / "sprite.spr"), GetParam());
+    EXPECT_EQ(entries(), (std::set<std::string>{"sprite.spr"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SafeWriteReadOnly, ::testing::Values(0444U, 0400U, 0555U, 0000U, 04444U),
+                         modeName<std::uint32_t>);
 
 class NewFilePermissions : public SafeWrite, public ::testing::WithParamInterface<mode_t> {};
 
@@ -234,17 +238,53 @@ std::vector<FailureCase> failureCases() {
         {"NameTooLong", std::string(300, 'a'), nothing, FileError::badFileName},
         {"ExistingFileReadOnly", "sprite.spr", [](FaultFileSystem& f, const fs::path&) { f.readOnlyFiles = true; },
          FileError::pathFileAccess},
+        {"HardLinked", "sprite.spr",
+         [](FaultFileSystem&, const fs::path& dir) { fs::create_hard_link(dir / "sprite.spr", dir / "other.spr"); },
+         FileError::pathFileAccess},
+        {"LinkLoop", "loop.spr",
+         [](FaultFileSystem&, const fs::path& dir) {
+             fs::create_symlink("loop2.spr", dir / "loop.spr");
+             fs::create_symlink("loop.spr", dir / "loop2.spr");
+         },
+         FileError::pathNotFound},
+        {"OwnerCannotBeKept", "sprite.spr", fault(&FaultFileSystem::ownerError, EPERM), FileError::permissionDenied},
+        {"OwnerIoError", "sprite.spr", fault(&FaultFileSystem::ownerError, EIO), FileError::pathFileAccess},
     };
     // Each injected fault, once on the existing file and once on a new name.
     const std::vector<FailureCase> faults = {
         {"LookupRefused", "", fault(&FaultFileSystem::statusError, EACCES), FileError::permissionDenied},
         {"CreateRefused", "", fault(&FaultFileSystem::createError, EACCES), FileError::permissionDenied},
+        {"CreateRefusedWithoutUnnamedFiles", "",
+         [](FaultFileSystem& f, const fs::path&) {
+             f.unnamedError = EOPNOTSUPP;
+             f.createError = EACCES;
+         },
+         FileError::permissionDenied},
+        {"UnnamedFileRefused", "", fault(&FaultFileSystem::unnamedError, EACCES), FileError::permissionDenied},
         {"CreateLocked", "", fault(&FaultFileSystem::createError, EPERM), FileError::permissionDenied},
         {"TooManyOpen", "", fault(&FaultFileSystem::createError, EMFILE), FileError::tooManyFiles},
         {"TooManyInSystem", "", fault(&FaultFileSystem::createError, ENFILE), FileError::tooManyFiles},
         {"NoDirectoryEntry", "", fault(&FaultFileSystem::createError, ENOSPC), FileError::tooManyFiles},
         {"ReadOnlyFileSystem", "", fault(&FaultFileSystem::createError, EROFS), FileError::pathFileAccess},
         {"DiskFullMidway", "", diskFullAfter(5, ENOSPC), FileError::diskFull},
+        {"DiskFullMidwayInANamedFile", "",
+         [](FaultFileSystem& f, const fs::path&) {
+             f.unnamedError = EOPNOTSUPP;
+             f.writeLimit = 5;
+         },
+         FileError::diskFull},
+        {"ReadBackDiffersInANamedFile", "",
+         [](FaultFileSystem& f, const fs::path&) {
+             f.unnamedError = EOPNOTSUPP;
+             f.corruptReads = true;
+         },
+         FileError::pathFileAccess},
+        {"RenameFailsAfterNaming", "",
+         [](FaultFileSystem& f, const fs::path&) {
+             f.unnamedError = EOPNOTSUPP;
+             f.renameError = EXDEV;
+         },
+         FileError::pathFileAccess},
         {"DiskFullAtOnce", "", diskFullAfter(0, ENOSPC), FileError::diskFull},
         {"QuotaExceeded", "", diskFullAfter(5, EDQUOT), FileError::diskFull},
         {"DiskTakesNothingMore", "", diskFullAfter(5, 0), FileError::diskFull},

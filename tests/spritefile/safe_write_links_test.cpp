@@ -1,0 +1,249 @@
+// What a save does to a file's owner, its hard links and the symbolic links
+// that lead to it, on the real file system. Staging another user's file
+// needs root (the test user chowns to the spare uid 65534); those tests say
+// so and skip themselves elsewhere.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "spritefile/fault_file_system.h"
+#include "spritefile/safe_write.h"
+#include "support/temp_dir.h"
+
+namespace morv::spritefile {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+using morv::testing::TempDir;
+using testing::FaultFileSystem;
+
+constexpr uid_t spareUser = 65534;
+constexpr uid_t secondSpareUser = 65533;
+
+const Bytes oldContent = {'o', 'l', 'd'};
+const Bytes newContent = {'n', 'e', 'w', ' ', 'b', 'y', 't', 'e', 's'};
+
+Bytes readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeAll(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct stat statOf(const fs::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+std::set<std::string> entries(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+class SaveKeeps : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // World-searchable, so the spare users of the tests reach it.
+        ASSERT_EQ(::chmod(dir.path.c_str(), 0755), 0);
+        writeAll(dir.path / "sprite.spr", oldContent);
+    }
+    static bool root() { return ::geteuid() == 0; }
+    std::string at(const std::string& name) const { return dir.file(name); }
+
+    TempDir dir;
+    PosixFileSystem posix;
+};
+
+TEST_F(SaveKeeps, AnotherUsersFileKeepsItsOwnerGroupAndMode) {
+    if (!root()) {
+        GTEST_SKIP() << "staging another user's file needs root";
+    }
+    ASSERT_EQ(::chown(at("sprite.spr").c_str(), spareUser, spareUser), 0);
+    ASSERT_EQ(::chmod(at("sprite.spr").c_str(), 0600), 0);
+    ASSERT_TRUE(writeFileSafely(posix, at("sprite.spr"), newContent).ok());
+    const struct stat st = statOf(dir.path / "sprite.spr");
+    EXPECT_EQ(st.st_uid, spareUser);
+    EXPECT_EQ(st.st_gid, spareUser);
+    EXPECT_EQ(st.st_mode & 07777, 0600U);
+    EXPECT_EQ(readAll(dir.path / "sprite.spr"), newContent);
+}
+
+TEST_F(SaveKeeps, SetIdBitsSurviveTheChangeOfOwner) {
+    if (!root()) {
+        GTEST_SKIP() << "staging another user's file needs root";
+    }
+    ASSERT_EQ(::chown(at("sprite.spr").c_str(), spareUser, spareUser), 0);
+    ASSERT_EQ(::chmod(at("sprite.spr").c_str(), 06750), 0);
+    ASSERT_TRUE(writeFileSafely(posix, at("sprite.spr"), newContent).ok());
+    EXPECT_EQ(statOf(dir.path / "sprite.spr").st_mode & 07777, 06750U);
+}
+
+// Run as a user who may write another user's file (its mode lets anyone)
+// in a directory anyone may write, but may not give it away: the save says
+// so and leaves the file alone, rather than making it the writer's own.
+TEST_F(SaveKeeps, AFileWhoseOwnerCannotBeKeptIsRefused) {
+    if (!root()) {
+        GTEST_SKIP() << "staging two other users needs root";
+    }
+    ASSERT_EQ(::chmod(dir.path.c_str(), 0777), 0);
+    ASSERT_EQ(::chown(at("sprite.spr").c_str(), spareUser, spareUser), 0);
+    ASSERT_EQ(::chmod(at("sprite.spr").c_str(), 0666), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(secondSpareUser) != 0 || ::setuid(secondSpareUser) != 0) {
+            ::_exit(10);
+        }
+        PosixFileSystem asUser;
+        const WriteResult r = writeFileSafely(asUser, at("sprite.spr"), newContent);
+        ::_exit(r.problem == WriteProblem::ownerNotKept && r.error == FileError::permissionDenied ? 0 : 11);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(readAll(dir.path / "sprite.spr"), oldContent);
+    EXPECT_EQ(statOf(dir.path / "sprite.spr").st_uid, spareUser);
+    EXPECT_EQ(entries(dir.path), (std::set<std::string>{"sprite.spr"}));
+}
+
+TEST_F(SaveKeeps, AFileWithOtherHardLinksIsRefusedAndEveryNameKeepsItsContent) {
+    fs::create_hard_link(dir.path / "sprite.spr", dir.path / "other.spr");
+    const WriteResult r = writeFileSafely(posix, at("sprite.spr"), newContent);
+    EXPECT_EQ(r.error, FileError::pathFileAccess);
+    EXPECT_EQ(r.problem, WriteProblem::hardLinks);
+    EXPECT_EQ(writeFailureReason(r), "it has other hard links, which would go on naming the old content");
+    EXPECT_EQ(readAll(dir.path / "sprite.spr"), oldContent);
+    EXPECT_EQ(readAll(dir.path / "other.spr"), oldContent);
+    EXPECT_EQ(statOf(dir.path / "sprite.spr").st_ino, statOf(dir.path / "other.spr").st_ino);
+    EXPECT_EQ(entries(dir.path), (std::set<std::string>{"other.spr", "sprite.spr"}));
+}
+
+TEST_F(SaveKeeps, ADanglingLinkGetsItsTargetCreated) {
+    fs::create_directory(dir.path / "sub");
+    fs::create_symlink("../made.spr", dir.path / "sub" / "link.spr");
+    ASSERT_TRUE(writeFileSafely(posix, at("sub/link.spr"), newContent).ok());
+    EXPECT_TRUE(fs::is_symlink(dir.path / "sub" / "link.spr"));
+    EXPECT_EQ(readAll(dir.path / "made.spr"), newContent);
+    EXPECT_EQ(entries(dir.path), (std::set<std::string>{"made.spr", "sprite.spr", "sub"}));
+    EXPECT_EQ(entries(dir.path / "sub"), (std::set<std::string>{"link.spr"}));
+}
+
+TEST_F(SaveKeeps, AChainOfLinksIsFollowedToItsEnd) {
+    fs::create_symlink("sprite.spr", dir.path / "first.spr");
+    fs::create_symlink(dir.path / "first.spr", dir.path / "second.spr");
+    ASSERT_TRUE(writeFileSafely(posix, at("second.spr"), newContent).ok());
+    EXPECT_TRUE(fs::is_symlink(dir.path / "first.spr"));
+    EXPECT_TRUE(fs::is_symlink(dir.path / "second.spr"));
+    EXPECT_EQ(readAll(dir.path / "sprite.spr"), newContent);
+}
+
+// Links in a sticky directory that anyone may write, as /tmp is: who owns the
+// link decides whether a save follows it, as it decides for the kernel.
+struct StickyCase {
+    std::string label;
+    uid_t linkOwner;  // the writer is root, the directory root's
+    bool followed;
+};
+
+void PrintTo(const StickyCase& c, std::ostream* os) { *os << c.label; }
+
+class StickyDirectoryLink : public SaveKeeps, public ::testing::WithParamInterface<StickyCase> {};
+
+TEST_P(StickyDirectoryLink, IsFollowedOnlyWhereTheKernelWouldFollowIt) {
+    if (!root()) {
+        GTEST_SKIP() << "planting another user's link needs root";
+    }
+    const StickyCase& c = GetParam();
+    fs::create_directory(dir.path / "shared");
+    ASSERT_EQ(::chmod((dir.path / "shared").c_str(), 01777), 0);
+    const fs::path link = dir.path / "shared" / "planted.spr";
+    fs::create_symlink(dir.path / "sprite.spr", link);
+    ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+
+    const WriteResult r = writeFileSafely(posix, link.string(), newContent);
+    EXPECT_EQ(r.ok(), c.followed) << writeFailureReason(r);
+    EXPECT_EQ(readAll(dir.path / "sprite.spr"), c.followed ? newContent : oldContent);
+    EXPECT_TRUE(fs::is_symlink(link));
+    if (!c.followed) {
+        EXPECT_EQ(r.error, FileError::permissionDenied);
+        EXPECT_EQ(r.problem, WriteProblem::protectedLink);
+    }
+    // Where the kernel guards such links, it agrees.
+    std::ifstream setting("/proc/sys/fs/protected_symlinks");
+    int guarded = 0;
+    if (setting >> guarded && guarded == 1) {
+        const int fd = ::open(link.c_str(), O_WRONLY | O_APPEND);
+        EXPECT_EQ(fd >= 0, c.followed);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, StickyDirectoryLink,
+                         ::testing::Values(StickyCase{"TheWritersOwn", 0, true},
+                                           StickyCase{"AnotherUsers", spareUser, false}),
+                         [](const auto& p) { return p.param.label; });
+
+TEST_F(SaveKeeps, ALinkOfTheStickyDirectorysOwnerIsFollowed) {
+    if (!root()) {
+        GTEST_SKIP() << "staging the directory's owner needs root";
+    }
+    fs::create_directory(dir.path / "shared");
+    ASSERT_EQ(::chown((dir.path / "shared").c_str(), spareUser, spareUser), 0);
+    ASSERT_EQ(::chmod((dir.path / "shared").c_str(), 01777), 0);
+    const fs::path link = dir.path / "shared" / "owners.spr";
+    fs::create_symlink(dir.path / "sprite.spr", link);
+    ASSERT_EQ(::lchown(link.c_str(), spareUser, spareUser), 0);
+    ASSERT_TRUE(writeFileSafely(posix, link.string(), newContent).ok());
+    EXPECT_EQ(readAll(dir.path / "sprite.spr"), newContent);
+}
+
+// A link anywhere else is followed whoever owns it, as the kernel does.
+TEST_F(SaveKeeps, AnotherUsersLinkOutsideStickyDirectoriesIsFollowed) {
+    if (!root()) {
+        GTEST_SKIP() << "planting another user's link needs root";
+    }
+    const fs::path link = dir.path / "theirs.spr";
+    fs::create_symlink("sprite.spr", link);
+    ASSERT_EQ(::lchown(link.c_str(), spareUser, spareUser), 0);
+    ASSERT_TRUE(writeFileSafely(posix, link.string(), newContent).ok());
+    EXPECT_EQ(readAll(dir.path / "sprite.spr"), newContent);
+}
+
+// Without O_TMPFILE the named temporary file does the same work.
+TEST_F(SaveKeeps, TheNamedTemporaryFileKeepsOwnerAndModeToo) {
+    if (!root()) {
+        GTEST_SKIP() << "staging another user's file needs root";
+    }
+    ASSERT_EQ(::chown(at("sprite.spr").c_str(), spareUser, spareUser), 0);
+    ASSERT_EQ(::chmod(at("sprite.spr").c_str(), 0640), 0);
+    FaultFileSystem faults;
+    faults.unnamedError = EOPNOTSUPP;
+    ASSERT_TRUE(writeFileSafely(faults, at("sprite.spr"), newContent).ok());
+    EXPECT_EQ(faults.unnamedCreated, 0U);
+    EXPECT_EQ(faults.created.size(), 1U);
+    const struct stat st = statOf(dir.path / "sprite.spr");
+    EXPECT_EQ(st.st_uid, spareUser);
+    EXPECT_EQ(st.st_mode & 07777, 0640U);
+    EXPECT_EQ(entries(dir.path), (std::set<std::string>{"sprite.spr"}));
+}
+
+}  // namespace
+}  // namespace morv::spritefile
