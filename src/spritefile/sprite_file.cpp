@@ -51,13 +51,22 @@ std::vector<std::uint8_t> bufferBytes(std::span<const std::uint16_t> words, std:
     return bytes;
 }
 
+namespace {
+
+// "1 byte", "2 bytes".
+std::string countOf(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
 DecodeResult decodeSpriteFile(std::span<const std::uint8_t> bytes) {
     DecodeResult result;
     SpriteFileInfo& info = result.info;
     if (bytes.size() < spriteFileHeaderSize) {
         return failure(std::move(result), DecodeError::shortHeader,
-                       "the file has " + std::to_string(bytes.size()) +
-                           " bytes, fewer than the 7 of a sprite file's header");
+                       "the file has " + countOf(bytes.size(), "byte", "bytes") +
+                           ", fewer than the 7 of a sprite file's header");
     }
     info.marker = bytes[0];
     info.segment = wordAt(bytes, 1);
@@ -72,14 +81,14 @@ DecodeResult decodeSpriteFile(std::span<const std::uint8_t> bytes) {
     const std::size_t dataSize = bytes.size() - spriteFileHeaderSize;
     if (dataSize != info.length) {
         return failure(std::move(result), DecodeError::lengthMismatch,
-                       "the length word says " + std::to_string(info.length) + " data bytes but the file holds " +
-                           std::to_string(dataSize));
+                       "the length word says " + countOf(info.length, "data byte", "data bytes") +
+                           " but the file holds " + std::to_string(dataSize));
     }
     info.arrayWords = (dataSize + 1) / 2;
     if (dataSize < 4) {
         return failure(std::move(result), DecodeError::recordHeaderMissing,
-                       "the data has " + std::to_string(dataSize) +
-                           " bytes, too few for the image's width and height words");
+                       "the data has " + countOf(dataSize, "byte", "bytes") +
+                           ", too few for the image's width and height words");
     }
     const auto data = spriteFileData(bytes);
     info.width = static_cast<std::int16_t>(wordAt(data, 0));
@@ -96,7 +105,7 @@ DecodeResult decodeSpriteFile(std::span<const std::uint8_t> bytes) {
         return failure(std::move(result), DecodeError::sizeBeyondFile,
                        "the image of " + std::to_string(info.width) + " by " + std::to_string(info.height) +
                            " pixels needs " + std::to_string(info.recordSize) + " bytes, more than a file of " +
-                           std::to_string(dataSize) + " data bytes holds, even cut short");
+                           countOf(dataSize, "data byte", "data bytes") + " holds, even cut short");
     }
     const std::size_t rowBytes = 4 * stripBytes(info.width);
     info.whole = dataSize >= info.recordSize;

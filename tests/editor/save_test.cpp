@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "spritefile/fault_file_system.h"
+#include "spritefile/interrupted_write.h"
 #include "spritefile/sprite_file.h"
 #include "support/editor_fixture.h"
 #include "support/frame_probes.h"
@@ -251,6 +252,20 @@ TEST_F(SaveTest, AFailedSaveShowsWhyAndLosesNothing) {
              f.writeErrorAtLimit = EIO;
          },
          "Path/File access error"},
+        {"a read-only file, for every user",
+         [&](const fs::path& d) {
+             const std::string name = oldFile(d);
+             fs::permissions(name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+             return name;
+         },
+         none, "Path/File access error"},
+        {"a file with another hard link",
+         [&](const fs::path& d) {
+             const std::string name = oldFile(d);
+             fs::create_hard_link(name, d / "other.spr");
+             return name;
+         },
+         none, "Path/File access error"},
     };
     for (const Case& c : cases) {
         TempDir d;
@@ -275,6 +290,36 @@ TEST_F(SaveTest, AFailedSaveShowsWhyAndLosesNothing) {
         EXPECT_EQ(h.checkpoint("back").pixels, h.checkpoint("before").pixels) << c.what;
         EXPECT_TRUE(cellFilled(h.checkpoint("still editing"), 0, 0, 1)) << c.what;
         EXPECT_EQ(tree(d.path), onDisk) << c.what;
+    }
+}
+
+// The editor ended by a signal in the middle of a save: the old file stays
+// whole and no temporary file is left beside it.
+TEST_F(SaveTest, ASaveEndedByASignalLeavesTheOldFileAndNoTemporary) {
+    using spritefile::testing::Interruption;
+    using spritefile::testing::StopAt;
+    const Interruption interruptions[] = {
+        {StopAt::write, false, SIGTERM}, {StopAt::write, true, SIGTERM}, {StopAt::rename, false, SIGINT},
+        {StopAt::rename, true, SIGHUP},  {StopAt::write, false, SIGKILL},
+    };
+    for (const Interruption& how : interruptions) {
+        TempDir d;
+        writeBytes(d.path / "old.spr", Bytes(300, 0x5A));
+        const auto onDisk = tree(d.path);
+        const std::string name = (d.path / "old.spr").string();
+        const auto r = spritefile::testing::interruptSave(how, d.path, [&](FaultFileSystem& f) {
+            platform::HeadlessHost h;
+            openEditor(h.script(), 10, 10);
+            h.script().press(keys::space);
+            saveAs(h.script(), name);
+            runEditor(h, f);
+            return 0;
+        });
+        const std::string label = std::to_string(how.signal) + (how.namedOnly ? " named" : " unnamed") +
+                                  (how.stopAt == StopAt::write ? " in write" : " before rename");
+        EXPECT_TRUE(r.stopped) << label;
+        EXPECT_EQ(r.endSignal, how.signal) << label;
+        EXPECT_EQ(tree(d.path), onDisk) << label;
     }
 }
 

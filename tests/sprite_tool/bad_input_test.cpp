@@ -125,13 +125,15 @@ std::vector<BadCase> badCases() {
          "transparent"},
         // Outputs that cannot be written.
         {"PngIntoMissingDirectory", {{"a.spr", good}}, {"topng", "@a.spr", "@nodir/a.png"}, ExitCode::outputFailed,
-         "Path not found"},
+         "nodir/a.png: the directory it would go in does not exist\n"},
         {"PngOntoDirectory", {{"a.spr", good}}, {"topng", "@a.spr", "@adir"}, ExitCode::outputFailed,
-         "Path/File access error"},
+         "adir: it is a directory\n"},
         {"SpriteUnderRegularFile", {{"in.png", pngOf2x2}}, {"frompng", "@in.png", "@in.png/x.spr"},
-         ExitCode::outputFailed, "Path not found"},
+         ExitCode::outputFailed, "in.png/x.spr: a part of its path is not a directory\n"},
         {"SpriteEmptyName", {{"in.png", pngOf2x2}}, {"frompng", "@in.png", ""}, ExitCode::outputFailed,
-         "Bad file name"},
+         "morvantilux-sprite: cannot write the output: no file name was given\n"},
+        {"SpriteOntoDevice", {{"in.png", pngOf2x2}}, {"frompng", "@in.png", "/dev/null"}, ExitCode::outputFailed,
+         "morvantilux-sprite: cannot write /dev/null: it is a device, and only a regular file can be replaced\n"},
         // Usage.
         {"NoCommand", {}, {}, ExitCode::badUsage, "no command"},
         {"UnknownCommand", {}, {"show", "@a.spr"}, ExitCode::badUsage, "unknown command 'show'"},
@@ -193,9 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
                                     f.writeLimit = 9;
                                     f.writeErrorAtLimit = ENOSPC;
                                 },
-                                "Disk full"},
-                      FaultCase{"Refused", [](auto& f) { f.createError = EACCES; }, "Permission denied"},
-                      FaultCase{"RenameFails", [](auto& f) { f.renameError = EIO; }, "Path/File access error"}),
+                                ": the disk is full\n"},
+                      FaultCase{"Refused", [](auto& f) { f.createError = EACCES; }, ": permission denied\n"},
+                      FaultCase{"RenameFails", [](auto& f) { f.renameError = EIO; }, ": an input/output error\n"}),
     [](const auto& p) { return p.param.label; });
 
 }  // namespace

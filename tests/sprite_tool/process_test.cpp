@@ -88,7 +88,8 @@ TEST_F(Process, ExitStatusesAreTheDocumentedOnes) {
 
     const Outcome noOutput = launch({"topng", at("a.spr"), at("nodir/a.png")});
     EXPECT_EQ(noOutput.status, 3);
-    EXPECT_NE(noOutput.err.find("Path not found"), std::string::npos) << noOutput.err;
+    EXPECT_EQ(noOutput.err, "morvantilux-sprite: cannot write " + at("nodir/a.png") +
+                                ": the directory it would go in does not exist\n");
 
     EXPECT_EQ(entries(), (std::vector<std::string>{"a.spr", "bad.spr"}));
 }

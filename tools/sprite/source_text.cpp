@@ -49,7 +49,8 @@ std::string describeData(const spritefile::SpriteFileInfo& info) {
     if (info.whole) {
         text += " (image record " + std::to_string(info.recordSize) + " bytes";
         if (info.paddingBytes > 0) {
-            text += ", then " + std::to_string(info.paddingBytes) + " bytes of padding";
+            text += ", then " + std::to_string(info.paddingBytes) + (info.paddingBytes == 1 ? " byte" : " bytes") +
+                    " of padding";
         }
         text += ")";
     } else {

@@ -94,11 +94,9 @@ private:
         if (result.ok()) {
             return ExitCode::success;
         }
-        std::string message = "cannot be written: " + std::string(spritefile::fileErrorMessage(result.error));
-        if (result.systemError != 0) {
-            message += std::string(" (") + std::strerror(result.systemError) + ")";
-        }
-        return fail(ExitCode::outputFailed, path, message);
+        // One sentence: the file and the reason ("cannot write a.png: the disk is full").
+        const std::string subject = path.empty() ? "the output" : path;
+        return fail(ExitCode::outputFailed, "", "cannot write " + subject + ": " + spritefile::writeFailureReason(result));
     }
 
     spritefile::FileSystem& fs_;
