@@ -7,16 +7,17 @@
 #include <string>
 
 #include "support/soak.h"
+#include "support/temp_dir.h"
 
 int main(int argc, char** argv) {
     const long actions = argc > 1 ? std::atol(argv[1]) : 1'000'000;
     const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
-    const auto dir = std::filesystem::temp_directory_path() / ("morv-soak-bench-" + std::to_string(seed));
-    std::filesystem::create_directories(dir);
+    // A private folder of its own (made by mkdtemp, removed at the end), so
+    // that runs side by side, with the same seed or not, never share files.
+    const morv::testing::TempDir dir;
     const auto start = std::chrono::steady_clock::now();
-    const morv::testing::SoakReport report = morv::testing::runSoak(seed, actions, dir);
+    const morv::testing::SoakReport report = morv::testing::runSoak(seed, actions, dir.path);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::filesystem::remove_all(dir);
     std::printf("soak: %ld actions (%ld script items) on a %dx%d sprite, %d saves (%d verified), %.1f s\n",
                 report.actions, report.scriptItems, report.spriteWidth, report.spriteHeight, report.saves,
                 report.savesVerified, seconds);
