@@ -1,6 +1,7 @@
 #include "spritefile/sprite_file.h"
 
 #include <algorithm>
+#include <string>
 
 namespace morv::spritefile {
 
@@ -19,6 +20,11 @@ DecodeResult failure(DecodeResult result, DecodeError error, std::string message
     result.error = error;
     result.message = std::move(message);
     return result;
+}
+
+// "1 byte", "2 bytes".
+std::string countOf(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 }  // namespace
@@ -50,15 +56,6 @@ std::vector<std::uint8_t> bufferBytes(std::span<const std::uint16_t> words, std:
     }
     return bytes;
 }
-
-namespace {
-
-// "1 byte", "2 bytes".
-std::string countOf(std::size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-}  // namespace
 
 DecodeResult decodeSpriteFile(std::span<const std::uint8_t> bytes) {
     DecodeResult result;
