@@ -1,6 +1,6 @@
 // The PNG reader under a fuzzer, and the picture checks after it. Any broken
 // promise traps; a file that makes the reader take memory out of all
-// proportion shows as libFuzzer's out-of-memory report (-rss_limit_mb).
+// proportion shows as libFuzzer's report of a large allocation (-malloc_limit_mb).
 //
 // Built with MORV_FUZZ=ON (clang) this is a libFuzzer target; otherwise the
 // corpus runner beside it calls LLVMFuzzerTestOneInput for each seed.
