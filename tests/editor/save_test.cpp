@@ -304,6 +304,9 @@ TEST_F(SaveTest, ASaveEndedByASignalLeavesTheOldFileAndNoTemporary) {
     };
     for (const Interruption& how : interruptions) {
         TempDir d;
+        if (how.signal == SIGKILL && !spritefile::testing::unnamedFilesWork(d.path)) {
+            continue;  // no O_TMPFILE here: kill -9 would leave the named temporary file
+        }
         writeBytes(d.path / "old.spr", Bytes(300, 0x5A));
         const auto onDisk = tree(d.path);
         const std::string name = (d.path / "old.spr").string();

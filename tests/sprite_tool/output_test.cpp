@@ -81,6 +81,9 @@ TEST_F(ToolTest, OneByteIsOneByte) {
 class InterruptedOutput : public ToolTest, public ::testing::WithParamInterface<spritefile::testing::Interruption> {};
 
 TEST_P(InterruptedOutput, LeavesTheOldOutputAndNoTemporary) {
+    if (GetParam().signal == SIGKILL && !spritefile::testing::unnamedFilesWork(dir_)) {
+        GTEST_SKIP() << "no O_TMPFILE here: kill -9 leaves the named temporary file";
+    }
     put("in.png", rgbaPng(2, 2, std::vector<Rgba8>(4, defaultColours[4])));
     put("a.spr", spritefile::encodeSpriteFile(spritefile::savedData(20, 20, patternPixel)));
     put("out.spr", oldOutput);
@@ -105,7 +108,16 @@ INSTANTIATE_TEST_SUITE_P(
                       spritefile::testing::Interruption{spritefile::testing::StopAt::write, true, SIGINT},
                       spritefile::testing::Interruption{spritefile::testing::StopAt::rename, true, SIGHUP},
                       spritefile::testing::Interruption{spritefile::testing::StopAt::rename, false, SIGTERM},
-                      spritefile::testing::Interruption{spritefile::testing::StopAt::write, false, SIGKILL}));
+                      spritefile::testing::Interruption{spritefile::testing::StopAt::write, false, SIGKILL}),
+    [](const auto& p) {
+        const auto& how = p.param;
+        const std::string signal = how.signal == SIGTERM  ? "Term"
+                                   : how.signal == SIGINT ? "Int"
+                                   : how.signal == SIGHUP ? "Hup"
+                                                          : "Kill";
+        return signal + (how.stopAt == spritefile::testing::StopAt::write ? "InWrite" : "BeforeRename") +
+               (how.namedOnly ? "OfNamedFile" : "");
+    });
 
 }  // namespace
 }  // namespace morv::spritetool::testing

@@ -4,6 +4,7 @@
 // has ended.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +32,17 @@ struct Interrupted {
     int endSignal = 0;  // the signal that ended the child, 0 when it exited
     int exitCode = -1;
 };
+
+// Whether the file system of `dir` makes unnamed files (O_TMPFILE); where it
+// does not, every save goes through a named temporary file.
+inline bool unnamedFilesWork(const std::filesystem::path& dir) {
+    const int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
 
 inline std::set<std::string> entriesOf(const std::filesystem::path& dir) {
     std::set<std::string> names;

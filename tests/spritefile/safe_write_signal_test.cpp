@@ -62,12 +62,16 @@ protected:
 
 TEST_P(InterruptedSave, LeavesTheOldFileAndNoTemporary) {
     const SignalCase& c = GetParam();
+    const bool unnamed = testing::unnamedFilesWork(dir.path);
+    if (c.how.signal == SIGKILL && !unnamed) {
+        GTEST_SKIP() << "no O_TMPFILE here: kill -9 leaves the named temporary file";
+    }
     const std::string target = dir.file("sprite.spr");
     const Interrupted r = testing::interruptSave(c.how, dir.path, [&](testing::FaultFileSystem& f) {
         return writeFileSafely(f, target, newContent).ok() ? 0 : 1;
     });
     ASSERT_TRUE(r.stopped);
-    EXPECT_EQ(hasTemporary(r.entriesWhileStopped), c.namedWhileStopped);
+    EXPECT_EQ(hasTemporary(r.entriesWhileStopped), c.namedWhileStopped || !unnamed);
     EXPECT_EQ(r.endSignal, c.how.signal);
     EXPECT_EQ(testing::entriesOf(dir.path), (std::set<std::string>{"sprite.spr"}));
     EXPECT_EQ(readAll(dir.path / "sprite.spr"), oldContent);
