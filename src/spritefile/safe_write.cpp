@@ -145,8 +145,19 @@ WriteResult createNamed(FileSystem& fs, const std::string& directory, TempFile& 
 
 // The content, owner and permissions of the new file, synced and read back.
 WriteResult fill(FileSystem& fs, int fd, const FileStatus& existing, std::span<const std::uint8_t> bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const auto written = fs.write(fd, bytes.subspan(done));
+        if (!written.ok()) {
+            return fail(writeError(written.error), written.error);
+        }
+        if (written.value == 0) {
+            return fail(FileError::diskFull, ENOSPC);  // the disk took fewer bytes than were written
+        }
+        done += written.value;
+    }
     if (existing.kind == FileKind::regular) {
-        // The owner first: a change of owner clears the set-ID bits.
+        // After the bytes, since a write by anyone but root clears the
+        // set-ID bits, and the owner before the bits for the same reason.
         if (const int e = fs.setOwner(fd, existing.owner, existing.group); e != 0) {
             if (e == EPERM) {
                 return refuse(FileError::permissionDenied, existing.owner != ::geteuid() ? WriteProblem::ownerNotKept
@@ -157,16 +168,6 @@ WriteResult fill(FileSystem& fs, int fd, const FileStatus& existing, std::span<c
         if (const int e = fs.setPermissions(fd, existing.permissions); e != 0) {
             return fail(writeError(e), e);
         }
-    }
-    for (std::size_t done = 0; done < bytes.size();) {
-        const auto written = fs.write(fd, bytes.subspan(done));
-        if (!written.ok()) {
-            return fail(writeError(written.error), written.error);
-        }
-        if (written.value == 0) {
-            return fail(FileError::diskFull, ENOSPC);  // the disk took fewer bytes than were written
-        }
-        done += written.value;
     }
     if (const int e = fs.sync(fd); e != 0) {
         return fail(writeError(e), e);

@@ -148,7 +148,8 @@ std::string modeName(const ::testing::TestParamInfo<Mode>& test) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReplacedFilePermissions,
-                         ::testing::Values(0640U, 0600U, 0755U, 0604U, 0200U, 04755U), modeName<std::uint32_t>);
+                         ::testing::Values(0640U, 0600U, 0755U, 0604U, 0620U, 04755U, 02775U),
+                         modeName<std::uint32_t>);
 
 // A file without a write bit is read-only for every user, root included:
 // the bits decide, not only what the process could get away with.
@@ -161,9 +162,10 @@ TEST_P(SafeWriteReadOnly, ReadOnlyFileIsRefused) {
     EXPECT_EQ(r.error, FileError::pathFileAccess);
     EXPECT_EQ(r.problem, WriteProblem::readOnly);
     EXPECT_EQ(writeFailureReason(r), "the file is read-only");
-    EXPECT_EQ(readAll(dir_ / "sprite.spr"), oldContent);
     EXPECT_EQ(permissionsOf(dir_ / "sprite.spr"), GetParam());
     EXPECT_EQ(entries(), (std::set<std::string>{"sprite.spr"}));
+    ASSERT_EQ(::chmod(at("sprite.spr").c_str(), 0600), 0);  // readable again, for any user
+    EXPECT_EQ(readAll(dir_ / "sprite.spr"), oldContent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SafeWriteReadOnly, ::testing::Values(0444U, 0400U, 0555U, 0000U, 04444U),
