@@ -89,6 +89,10 @@ std::vector<BadCase> badCases() {
         // The sprite file readers.
         {"Missing", {}, {"info", "@none.spr"}, ExitCode::badInput, "cannot be read"},
         {"Directory", {}, {"info", "@adir"}, ExitCode::badInput, "cannot be read"},
+        {"EmptyInputName", {}, {"info", ""}, ExitCode::badInput,
+         "morvantilux-sprite: cannot read the input: no file name was given\n"},
+        {"EmptyPngName", {}, {"frompng", "", "@out.spr"}, ExitCode::badInput,
+         "morvantilux-sprite: cannot read the input: no file name was given\n"},
         {"Empty", {{"a.spr", {}}}, {"info", "@a.spr"}, ExitCode::badInput, "fewer than the 7"},
         {"ShortHeader", {{"a.spr", {0xFD, 0, 0, 0, 0, 0}}}, {"info", "@a.spr"}, ExitCode::badInput, "header"},
         {"WrongMarker", {{"a.spr", wrongMarker}}, {"topng", "@a.spr", "@a.png"}, ExitCode::badInput, "0xFE"},

@@ -70,6 +70,14 @@ public:
         err_ << program << ": " << message << " (see morvantilux-sprite --help)\n";
         return ExitCode::badUsage;
     }
+    // An input refused: its name and why, or, for an empty name, that none
+    // was given (a reader's words about "" would name nothing).
+    ExitCode badInput(const std::string& path, const std::string& why) {
+        if (path.empty()) {
+            return fail(ExitCode::badInput, "", "cannot read the input: no file name was given");
+        }
+        return fail(ExitCode::badInput, path, why);
+    }
     void note(const std::string& kind, const std::string& subject, const std::string& message) {
         err_ << program << ": " << kind << ": " << subject << ": " << message << '\n';
     }
@@ -124,7 +132,7 @@ ExitCode Command::info(const Words& w) {
     const std::string& path = w.positional[0];
     const SpriteFileRead file = spritefile::readSpriteFile(path);
     if (!file.ok()) {
-        return fail(ExitCode::badInput, path, file.error);
+        return badInput(path, file.error);
     }
     const SpriteFileInfo& i = file.info;
     out_ << path << '\n';
@@ -180,7 +188,7 @@ ExitCode Command::topng(const Words& w) {
     const std::string& outPath = w.positional[1];
     const SpriteFileRead file = spritefile::readSpriteFile(path);
     if (!file.ok()) {
-        return fail(ExitCode::badInput, path, file.error);
+        return badInput(path, file.error);
     }
     const SpriteFileInfo& i = file.info;
     const std::size_t pixels = static_cast<std::size_t>(i.width) * static_cast<std::size_t>(i.height) *
@@ -215,7 +223,7 @@ ExitCode Command::frompng(const Words& w) {
     const std::string& outPath = w.positional[1];
     const pngread::PngSpriteRead picture = pngread::readPngSprite(path);
     if (!picture.ok()) {
-        return fail(ExitCode::badInput, path, picture.error);
+        return badInput(path, picture.error);
     }
     const spritefile::SpritePixels& s = picture.sprite;
     const auto data = spritefile::savedData(s.width, s.height, [&](int i, int j) { return s.at(i, j); });
@@ -245,7 +253,7 @@ ExitCode Command::tosource(const Words& w) {
     const std::string& path = w.positional[0];
     const SpriteFileRead file = spritefile::readSpriteFile(path);
     if (!file.ok()) {
-        return fail(ExitCode::badInput, path, file.error);
+        return badInput(path, file.error);
     }
     const auto data = spritefile::spriteFileData(file.bytes);
     out_ << (dataLines ? dataLinesSource(path, data, file.info) : cArraySource(path, data, file.info));
