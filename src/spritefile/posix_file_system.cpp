@@ -110,6 +110,9 @@ SysResult<WriteTarget> PosixFileSystem::resolveForWriting(const std::string& pat
         if (n < 0) {
             return {.value = {}, .error = errno};
         }
+        if (static_cast<std::size_t>(n) == target.size()) {
+            return {.value = {}, .error = ENAMETOOLONG};  // cut short by the buffer
+        }
         target.resize(static_cast<std::size_t>(n));
         if (target.empty()) {
             return {.value = {}, .error = ENOENT};
