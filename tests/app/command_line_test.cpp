@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,10 +12,19 @@
 
 #include "spritefile/sprite_file.h"
 #include "sprite_tool/png_helpers.h"
+#include "sprite_tool/raw_png.h"
 #include "support/temp_dir.h"
 
 #ifndef MORV_EDITOR
 #error "MORV_EDITOR names the built morvantilux"
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MORV_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MORV_UNDER_ASAN 1
+#endif
 #endif
 
 namespace morv::testing {
@@ -36,6 +46,25 @@ protected:
     // display is given, so a run that gets as far as the window ends there.
     Outcome launch(const std::vector<std::string>& args) {
         std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" + std::string(MORV_EDITOR) + "'";
+        for (const auto& a : args) {
+            command += " '" + a + "'";
+        }
+        command += " >'" + dir.file("stdout") + "' 2>'" + dir.file("stderr") + "' </dev/null";
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp("stdout"), slurp("stderr")};
+    }
+    // The same with the memory held to 64 MB: the address space in a plain
+    // build; under AddressSanitizer, whose shadow memory alone is larger,
+    // each single allocation.
+    Outcome launchWithin64MB(const std::vector<std::string>& args) {
+#ifdef MORV_UNDER_ASAN
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string limit = "ASAN_OPTIONS='" + std::string(asan ? asan : "") +
+                                  ":max_allocation_size_mb=64:allocator_may_return_null=0' ";
+#else
+        const std::string limit = "ulimit -v 65536; ";
+#endif
+        std::string command = limit + "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" + std::string(MORV_EDITOR) + "'";
         for (const auto& a : args) {
             command += " '" + a + "'";
         }
@@ -119,6 +148,24 @@ TEST_F(CommandLine, AFileThatCannotBeOpenedIsToldBeforeAnyWindow) {
     const Outcome missing = launch({dir.file("missing.spr")});
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.err, "morvantilux: " + dir.file("missing.spr") + ": cannot be read: No such file or directory\n");
+}
+
+// A 51-byte PNG whose text chunk claims 2 GB: refused in one line within
+// 64 MB, where reading it as it says would take all of 2 GB.
+TEST_F(CommandLine, AHostilePngIsRefusedWithinTheMemoryLimit) {
+    Bytes file = spritetool::testing::pngSignature();
+    spritetool::testing::putChunk(file, "IHDR", spritetool::testing::headerData(2, 2, 8, 6));
+    spritetool::testing::putWord(file, 0x7FFFFFFF);
+    for (const char c : std::string("tEXtComment\0ab", 14)) {
+        file.push_back(static_cast<std::uint8_t>(c));
+    }
+    ASSERT_EQ(file.size(), 51U);
+    const std::string path = put("hostile.png", file);
+    const Outcome o = launchWithin64MB({path});
+    EXPECT_EQ(o.status, 2) << o.err;
+    EXPECT_EQ(o.err, "morvantilux: " + path +
+                         ": damaged PNG: the tEXt chunk says it holds 2147483647 bytes, but the file has only 6 "
+                         "bytes left for it\n");
 }
 
 TEST_F(CommandLine, AGoodFileGetsAsFarAsTheWindowWithItsWarningsFirst) {
