@@ -89,10 +89,9 @@ struct SdlHost::Parts {
     SdlInput input{picture};
     SdlBell bell;
 
-    Parts() {
-        SDL_ShowCursor(SDL_DISABLE);  // the mouse driver's pointer is drawn over the picture
-        SDL_StartTextInput();
-    }
+    bool systemPointerHidden = false;
+
+    Parts() { SDL_StartTextInput(); }
 };
 
 SdlHost::SdlHost() : parts_(std::make_unique<Parts>()) {}
@@ -114,6 +113,13 @@ int SdlHost::waitMs(int wantedMs) const {
 void SdlHost::present(const Frame& frame) {
     parts_->picture.take(frame);
     parts_->picture.showIfDue();
+    if (!parts_->systemPointerHidden) {
+        // The mouse driver's pointer is drawn over the picture. Hidden only
+        // after the first picture: making the empty cursor is a round trip
+        // to the window system that would hold that picture back.
+        SDL_ShowCursor(SDL_DISABLE);
+        parts_->systemPointerHidden = true;
+    }
 }
 
 void SdlHost::pollEvents(EventSink& sink) {

@@ -57,7 +57,9 @@ SdlPicture::SdlPicture() {
         throw HostStartError(std::string("cannot draw into the window: ") + SDL_GetError());
     }
     updateRefreshRate();
-    showIfDue();  // black until the program's first picture
+    // Nothing is drawn before the program's first picture, which comes a
+    // moment later: a black window drawn first would be a whole window put
+    // (two, with the expose that follows the mapping) in the way of it.
 }
 
 void SdlPicture::updateRefreshRate() {
@@ -76,7 +78,6 @@ void SdlPicture::take(const Frame& frame) {
         width_ = frame.width;
         height_ = frame.height;
         page_.assign(frame.pixels.begin(), frame.pixels.begin() + static_cast<std::ptrdiff_t>(count));
-        composed_.resize(count);
         palette_ = *frame.palette;
         coloursFor_ = nullptr;
         if (sizeChanged) {
@@ -124,7 +125,7 @@ bool SdlPicture::caretLit(std::int64_t nowUs) const {
 std::optional<int> SdlPicture::msUntilDue() const {
     const std::int64_t now = sdl::steadyUs();
     std::optional<std::int64_t> dueUs;
-    if (wholeWindow_ || !pending_.empty()) {
+    if (hasFrame() && (wholeWindow_ || !pending_.empty())) {
         dueUs = pacer_.usUntilReady(now);
     }
     if (caret_.shown) {
@@ -143,7 +144,7 @@ void SdlPicture::showIfDue() {
     if (lit != caretWasLit_) {
         addOverlayBoxes();
     }
-    if (!wholeWindow_ && pending_.empty()) {
+    if (!hasFrame() || (!wholeWindow_ && pending_.empty())) {
         return;
     }
     if (!pacer_.ready(now) || !surfaceFits()) {
@@ -156,10 +157,8 @@ void SdlPicture::showIfDue() {
     }
     std::vector<SDL_Rect> rects;
     if (wholeWindow_) {
-        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-        if (hasFrame()) {
-            drawPageRect({0, 0, width_, height_}, rects);
-        }
+        fillBars(target);
+        drawPageRect({0, 0, width_, height_}, rects);
         rects.assign(1, SDL_Rect{0, 0, target->w, target->h});
     } else if (pending_.everything()) {
         drawPageRect({0, 0, width_, height_}, rects);
@@ -184,10 +183,23 @@ void SdlPicture::showIfDue() {
     }
     pending_.clear();
     wholeWindow_ = false;
-    // The black window before the program's first picture must not hold
-    // that picture back.
-    if (hasFrame()) {
-        pacer_.shown(now);
+    pacer_.shown(now);
+}
+
+void SdlPicture::fillBars(SDL_Surface* target) {
+    // The picture covers the rest of the window.
+    const Uint32 black = SDL_MapRGB(target->format, 0, 0, 0);
+    const PixelRect& p = picture_;
+    const SDL_Rect bars[] = {
+        {0, 0, target->w, p.y},
+        {0, p.y + p.height, target->w, target->h - p.y - p.height},
+        {0, p.y, p.x, p.height},
+        {p.x + p.width, p.y, target->w - p.x - p.width, p.height},
+    };
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) {
+            SDL_FillRect(target, &bar, black);
+        }
     }
 }
 
@@ -266,19 +278,51 @@ PixelPoint SdlPicture::toFrame(int windowX, int windowY) const {
     return windowToFrame(letterbox(w, h), width_, height_, windowX, windowY);
 }
 
-void SdlPicture::compose(const PixelRect& r) {
-    const auto stride = static_cast<std::size_t>(width_);
-    for (int y = r.y; y < r.y + r.height; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * stride;
-        for (int x = r.x; x < r.x + r.width; ++x) {
-            composed_[row + static_cast<std::size_t>(x)] = colours_[page_[row + static_cast<std::size_t>(x)]];
-        }
+void SdlPicture::drawPageRect(const PixelRect& r, std::vector<SDL_Rect>& windowRects) {
+    if (r.width <= 0 || r.height <= 0) {
+        return;
     }
+    const int x0 = windowX_[static_cast<std::size_t>(r.x)];
+    const int x1 = windowX_[static_cast<std::size_t>(r.x + r.width)];
+    const int y0 = windowY_[static_cast<std::size_t>(r.y)];
+    const int y1 = windowY_[static_cast<std::size_t>(r.y + r.height)];
+    if (x0 >= x1 || y0 >= y1) {
+        return;
+    }
+    const auto width = static_cast<std::size_t>(width_);
+    const std::uint32_t* previous = nullptr;
+    int previousRow = -1;
+    for (int wy = y0; wy < y1; ++wy) {
+        std::uint32_t* out = windowRow(wy) + x0;
+        const int pageRow = pageY_[static_cast<std::size_t>(wy)];
+        if (pageRow == previousRow) {
+            // Window rows of one page row are alike.
+            std::memcpy(out, previous, static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
+            continue;
+        }
+        // Each page pixel of the row fills the one or two window pixels it covers.
+        const std::uint8_t* in = page_.data() + static_cast<std::size_t>(pageRow) * width;
+        std::uint32_t* to = out;
+        for (int px = r.x; px < r.x + r.width; ++px) {
+            const std::uint32_t colour = colours_[in[px]];
+            std::uint32_t* const end = out + (windowX_[static_cast<std::size_t>(px) + 1] - x0);
+            while (to < end) *to++ = colour;
+        }
+        previous = out;
+        previousRow = pageRow;
+    }
+    drawOverlays(r);
+    windowRects.push_back({picture_.x + x0, picture_.y + y0, x1 - x0, y1 - y0});
+}
+
+void SdlPicture::drawOverlays(const PixelRect& r) {
+    // The caret, then the pointer over it, each page pixel of them filling
+    // the window pixels it covers; only where they meet `r`.
     if (caret_.shown && caretWasLit_) {
         const PixelRect& b = caret_.box;
         for (int y = std::max(b.y, r.y); y < std::min(b.y + b.height, r.y + r.height); ++y) {
             for (int x = std::max(b.x, r.x); x < std::min(b.x + b.width, r.x + r.width); ++x) {
-                composed_[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] = colours_[caret_.attribute];
+                fillPagePixel(x, y, colours_[caret_.attribute]);
             }
         }
     }
@@ -287,49 +331,27 @@ void SdlPicture::compose(const PixelRect& r) {
             for (int x = std::max(pointer_.x, r.x); x < std::min(pointer_.x + kArrowWidth, r.x + r.width); ++x) {
                 const ArrowInk ink = arrowInk(x - pointer_.x, y - pointer_.y);
                 if (ink != ArrowInk::none) {
-                    composed_[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)] =
-                        ink == ArrowInk::outline ? arrowOutline_ : arrowFill_;
+                    fillPagePixel(x, y, ink == ArrowInk::outline ? arrowOutline_ : arrowFill_);
                 }
             }
         }
     }
 }
 
-void SdlPicture::drawPageRect(const PixelRect& r, std::vector<SDL_Rect>& windowRects) {
-    if (!hasFrame() || r.width <= 0 || r.height <= 0) {
-        return;
+void SdlPicture::fillPagePixel(int x, int y, std::uint32_t colour) {
+    const int wx0 = windowX_[static_cast<std::size_t>(x)];
+    const int wx1 = windowX_[static_cast<std::size_t>(x) + 1];
+    for (int wy = windowY_[static_cast<std::size_t>(y)]; wy < windowY_[static_cast<std::size_t>(y) + 1]; ++wy) {
+        std::uint32_t* out = windowRow(wy);
+        std::fill(out + wx0, out + wx1, colour);
     }
-    compose(r);
+}
+
+std::uint32_t* SdlPicture::windowRow(int pictureY) {
     SDL_Surface* target = shadow_ ? shadow_.get() : surface_;
-    const int x0 = windowX_[static_cast<std::size_t>(r.x)];
-    const int x1 = windowX_[static_cast<std::size_t>(r.x + r.width)];
-    const int y0 = windowY_[static_cast<std::size_t>(r.y)];
-    const int y1 = windowY_[static_cast<std::size_t>(r.y + r.height)];
-    if (x0 >= x1 || y0 >= y1) {
-        return;
-    }
     const auto pitch = static_cast<std::size_t>(target->pitch) / sizeof(std::uint32_t);
-    auto* pixels = static_cast<std::uint32_t*>(target->pixels);
-    const auto width = static_cast<std::size_t>(width_);
-    const std::uint32_t* previous = nullptr;
-    int previousRow = -1;
-    for (int wy = y0; wy < y1; ++wy) {
-        std::uint32_t* out = pixels + static_cast<std::size_t>(picture_.y + wy) * pitch +
-                             static_cast<std::size_t>(picture_.x + x0);
-        const int pageRow = pageY_[static_cast<std::size_t>(wy)];
-        if (pageRow == previousRow) {
-            // Window rows of one page row are alike.
-            std::memcpy(out, previous, static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
-            continue;
-        }
-        const std::uint32_t* in = composed_.data() + static_cast<std::size_t>(pageRow) * width;
-        for (int wx = x0; wx < x1; ++wx) {
-            out[wx - x0] = in[pageX_[static_cast<std::size_t>(wx)]];
-        }
-        previous = out;
-        previousRow = pageRow;
-    }
-    windowRects.push_back({picture_.x + x0, picture_.y + y0, x1 - x0, y1 - y0});
+    return static_cast<std::uint32_t*>(target->pixels) + static_cast<std::size_t>(picture_.y + pictureY) * pitch +
+           static_cast<std::size_t>(picture_.x);
 }
 
 }  // namespace morv::platform

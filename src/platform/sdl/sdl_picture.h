@@ -51,9 +51,14 @@ private:
     bool caretLit(std::int64_t nowUs) const;
     void addOverlayBoxes();
     void drawWholeWindow();
+    // Scales the page pixels of `pageRect` into the window rectangle they
+    // cover, with the caret and the pointer over them.
     void drawPageRect(const PixelRect& pageRect, std::vector<SDL_Rect>& windowRects);
-    // Page pixels of `r` in window colours, pointer and caret over them.
-    void compose(const PixelRect& r);
+    void drawOverlays(const PixelRect& pageRect);
+    void fillPagePixel(int x, int y, std::uint32_t colour);
+    void fillBars(SDL_Surface* target);
+    // Row `pictureY` of the picture's area of the framebuffer, at its left edge.
+    std::uint32_t* windowRow(int pictureY);
     bool surfaceFits();
     void mapAxes();
 
@@ -69,8 +74,7 @@ private:
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> page_;      // the visible page as presented
-    std::vector<std::uint32_t> composed_; // the page in the window's pixel format, overlays drawn
+    std::vector<std::uint8_t> page_;  // the visible page as presented
     std::array<std::uint32_t, 256> colours_{};
     Palette palette_{};
     PointerView pointer_;
