@@ -1,33 +1,18 @@
 #include "devices/error.h"
 
-#include <array>
-#include <utility>
+#include "spritefile/file_error.h"
+#include "spritefile/message_table.h"
 
 namespace morv::devices {
 
-std::string_view errorMessage(int number) {
-    static constexpr std::array<std::pair<int, std::string_view>, 14> table{{
-        {errors::illegalFunctionCall, "Illegal function call"},
-        {errors::overflow, "Overflow"},
-        {errors::outOfMemory, "Out of memory"},
-        {errors::subscriptOutOfRange, "Subscript out of range"},
-        {errors::typeMismatch, "Type mismatch"},
-        {errors::outOfStackSpace, "Out of stack space"},
-        {errors::badFileNameOrNumber, "Bad file name or number"},
-        {53, "File not found"},
-        {errors::diskFull, "Disk full"},
-        {errors::tooManyFiles, "Too many files"},
-        {errors::permissionDenied, "Permission denied"},
-        {71, "Disk not ready"},
-        {errors::pathFileAccessError, "Path/File access error"},
-        {errors::pathNotFound, "Path not found"},
-    }};
-    for (const auto& [n, text] : table) {
-        if (n == number) {
-            return text;
-        }
-    }
-    return "Unprintable error";
-}
+std::string_view errorMessage(int number) { return spritefile::messageOfError(number); }
+
+// The numbers the file writer reports are the same entries of the table.
+static_assert(errors::badFileNameOrNumber == static_cast<int>(spritefile::FileError::badFileName));
+static_assert(errors::diskFull == static_cast<int>(spritefile::FileError::diskFull));
+static_assert(errors::tooManyFiles == static_cast<int>(spritefile::FileError::tooManyFiles));
+static_assert(errors::permissionDenied == static_cast<int>(spritefile::FileError::permissionDenied));
+static_assert(errors::pathFileAccessError == static_cast<int>(spritefile::FileError::pathFileAccess));
+static_assert(errors::pathNotFound == static_cast<int>(spritefile::FileError::pathNotFound));
 
 }  // namespace morv::devices

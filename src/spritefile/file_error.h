@@ -1,6 +1,7 @@
 // The file errors a save can end with, numbered as in the system's message
-// table (the device services carry the same numbers and texts), and the
-// finer reason behind each, for a program that can say more than a number.
+// table (spritefile/message_table.h, which the device services read too),
+// and the finer reason behind each, for a program that can say more than a
+// number.
 #pragma once
 
 #include <string>

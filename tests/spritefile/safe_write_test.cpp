@@ -337,15 +337,5 @@ TEST_F(SafeWrite, DataBeyondTheLengthWordIsRefused) {
     EXPECT_EQ(readAll(dir_ / "sprite.spr"), oldContent);
 }
 
-TEST(FileErrorMessage, MatchesTheMessageTable) {
-    EXPECT_EQ(fileErrorMessage(FileError::badFileName), "Bad file name or number");
-    EXPECT_EQ(fileErrorMessage(FileError::diskFull), "Disk full");
-    EXPECT_EQ(fileErrorMessage(FileError::tooManyFiles), "Too many files");
-    EXPECT_EQ(fileErrorMessage(FileError::permissionDenied), "Permission denied");
-    EXPECT_EQ(fileErrorMessage(FileError::pathFileAccess), "Path/File access error");
-    EXPECT_EQ(fileErrorMessage(FileError::pathNotFound), "Path not found");
-    EXPECT_EQ(WriteResult{.error = FileError::pathNotFound}.number(), 76);
-}
-
 }  // namespace
 }  // namespace morv::spritefile
