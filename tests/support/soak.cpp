@@ -12,6 +12,7 @@
 #include "spritefile/file_system.h"
 #include "spritefile/sprite_file.h"
 #include "support/editor_run.h"
+#include "support/wrapped_host.h"
 
 namespace morv::testing {
 
@@ -19,29 +20,22 @@ namespace {
 
 namespace keys = platform::keys;
 
-// Forwards to the headless host and looks at the program after every
-// delivery, when the program is waiting and its state is whole.
-class ObservedHost final : public platform::Host {
+// The headless host that looks at the program before every wait, when the
+// program is waiting and its state is whole.
+class ObservedHost final : public WrappedHeadlessHost {
 public:
-    ObservedHost(platform::HeadlessHost& inner, std::function<void()> observe)
-        : inner_(inner), observe_(std::move(observe)) {}
+    explicit ObservedHost(std::function<void()> observe) : observe_(std::move(observe)) {}
 
-    void present(const platform::Frame& frame) override { inner_.present(frame); }
-    void pollEvents(platform::EventSink& sink) override { inner_.pollEvents(sink); }
     void waitEvents(platform::EventSink& sink, std::chrono::milliseconds limit) override {
         observe_();
-        inner_.waitEvents(sink, limit);
+        inner.waitEvents(sink, limit);
     }
     void idle(platform::EventSink& sink) override {
         observe_();
-        inner_.idle(sink);
+        inner.idle(sink);
     }
-    std::int64_t nowMs() override { return inner_.nowMs(); }
-    void beep() override { inner_.beep(); }
-    bool hasMouse() const override { return inner_.hasMouse(); }
 
 private:
-    platform::HeadlessHost& inner_;
     std::function<void()> observe_;
 };
 
@@ -103,22 +97,24 @@ SoakReport runSoak(std::uint64_t seed, long actions, const std::filesystem::path
     report.spriteWidth = static_cast<int>(random() % 90) + 1;
     report.spriteHeight = static_cast<int>(random() % 49) + 1;
 
-    platform::HeadlessHost host;
+    devices::Machine* machine = nullptr;
+    editor::Editor* editor = nullptr;
+    std::function<void()> observe;
+    ObservedHost observed([&observe] { observe(); });
+    platform::HeadlessHost& host = observed.inner;
     openEditor(host.script(), report.spriteWidth, report.spriteHeight);
     std::vector<std::filesystem::path> saveNames;
     generate(host.script(), random, actions, directory, saveNames);
     report.scriptItems = static_cast<long>(host.script().items().size());
     report.saves = static_cast<int>(saveNames.size());
 
-    devices::Machine* machine = nullptr;
-    editor::Editor* editor = nullptr;
     std::size_t nextToVerify = 0;
     auto problem = [&](std::string text) {
         if (report.problems.size() < 20) {
             report.problems.push_back(std::move(text));
         }
     };
-    const auto observe = [&] {
+    observe = [&] {
         if (editor == nullptr || editor->state().spriteWidth == 0) {
             return;
         }
@@ -159,7 +155,6 @@ SoakReport runSoak(std::uint64_t seed, long actions, const std::filesystem::path
         }
     };
 
-    ObservedHost observed(host, observe);
     devices::Machine theMachine(observed);
     spritefile::PosixFileSystem files;
     editor::Editor theEditor(theMachine, files, nullptr);
