@@ -1,6 +1,7 @@
-// Runs a fuzz target over files and directories of seeds, for builds
-// without libFuzzer: each seed must pass without a trap or a sanitizer
-// report.
+// The main of a fuzz target outside fuzzing: runs it once over each seed of
+// the files and directories given, which must pass without a trap or a
+// sanitizer report. No seed at all fails, so a target cannot pass by
+// testing nothing.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -31,10 +32,17 @@ int main(int argc, char** argv) {
                     seeds += runOne(entry.path());
                 }
             }
-        } else {
+        } else if (std::filesystem::is_regular_file(path)) {
             seeds += runOne(path);
+        } else {
+            std::fprintf(stderr, "no seed file or directory %s\n", argv[k]);
+            return 1;
         }
     }
+    if (seeds == 0) {
+        std::fprintf(stderr, "no seeds to run\n");
+        return 1;
+    }
     std::printf("%d seeds run\n", seeds);
-    return seeds > 0 ? 0 : 1;
+    return 0;
 }
