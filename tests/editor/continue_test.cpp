@@ -15,13 +15,13 @@
 #include "sprite_tool/png_helpers.h"
 #include "support/editor_fixture.h"
 #include "support/frame_probes.h"
+#include "support/sprite_bytes.h"
 #include "support/temp_dir.h"
 
 namespace morv::testing {
 namespace {
 
 namespace keys = platform::keys;
-using Bytes = std::vector<std::uint8_t>;
 using PixelAt = std::function<int(int, int)>;
 using spritetool::testing::Rgba8;
 
@@ -41,20 +41,8 @@ Rgba8 defaultRgba(int attribute) {
     return c;
 }
 
-void writeBytes(const std::filesystem::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The file this editor saves for the pixels.
-Bytes savedFile(int w, int h, const PixelAt& pixel) {
-    return spritefile::encodeSpriteFile(spritefile::savedData(w, h, pixel));
-}
+Bytes savedFile(int w, int h, const PixelAt& pixel) { return expectedSpriteFile(w, h, pixel); }
 
 // A file of the older editors: the length word is the cell count, and the
 // record is cut off after that many bytes.

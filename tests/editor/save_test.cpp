@@ -18,6 +18,7 @@
 #include "spritefile/sprite_file.h"
 #include "support/editor_fixture.h"
 #include "support/frame_probes.h"
+#include "support/sprite_bytes.h"
 #include "support/temp_dir.h"
 
 namespace morv::testing {
@@ -26,7 +27,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace keys = platform::keys;
 using spritefile::testing::FaultFileSystem;
-using Bytes = std::vector<std::uint8_t>;
 
 // Relative names land in `root`, so a test can type a short name without
 // writing into the working directory; absolute names pass through.
@@ -63,16 +63,6 @@ private:
     fs::path root_;
 };
 
-Bytes readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 // Everything under `dir`: each entry with its bytes, or "dir" for a directory.
 std::map<std::string, Bytes> tree(const fs::path& dir) {
     std::map<std::string, Bytes> entries;
@@ -85,40 +75,11 @@ std::map<std::string, Bytes> tree(const fs::path& dir) {
 
 using Cells = std::map<std::pair<int, int>, int>;  // (column, row) -> attribute
 
-// The file a save of a w by h sprite must write, worked out here from the
-// file layout: marker, segment, offset, length, then the planar image record
-// followed by zeros up to w * h bytes.
 Bytes expectedFile(int w, int h, const Cells& cells) {
-    const auto colour = [&](int c, int r) {
+    return expectedSpriteFile(w, h, [&](int c, int r) {
         const auto found = cells.find({c, r});
         return found == cells.end() ? 0 : found->second;
-    };
-    const int strip = (w + 7) / 8;
-    Bytes data{static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(w >> 8), static_cast<std::uint8_t>(h),
-               static_cast<std::uint8_t>(h >> 8)};
-    for (int r = 0; r < h; ++r) {
-        for (int plane = 0; plane < 4; ++plane) {
-            for (int k = 0; k < strip; ++k) {
-                int byte = 0;
-                for (int bit = 0; bit < 8 && 8 * k + bit < w; ++bit) {
-                    if ((colour(8 * k + bit, r) >> plane & 1) != 0) {
-                        byte |= 0x80 >> bit;
-                    }
-                }
-                data.push_back(static_cast<std::uint8_t>(byte));
-            }
-        }
-    }
-    data.resize(std::max(data.size(), static_cast<std::size_t>(w * h)), 0);
-    const auto length = static_cast<std::uint16_t>(data.size());
-    Bytes file(7 + data.size(), 0);
-    file[0] = 0xFD;
-    file[1] = static_cast<std::uint8_t>(spritefile::savedSegment & 0xFF);
-    file[2] = static_cast<std::uint8_t>(spritefile::savedSegment >> 8);
-    file[5] = static_cast<std::uint8_t>(length & 0xFF);
-    file[6] = static_cast<std::uint8_t>(length >> 8);
-    std::copy(data.begin(), data.end(), file.begin() + 7);
-    return file;
+    });
 }
 
 // F3, the answer y, the name, and a key to leave the message.

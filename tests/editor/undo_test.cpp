@@ -16,13 +16,13 @@
 #include "spritefile/sprite_file.h"
 #include "support/editor_fixture.h"
 #include "support/frame_probes.h"
+#include "support/sprite_bytes.h"
 #include "support/temp_dir.h"
 
 namespace morv::testing {
 namespace {
 
 namespace keys = platform::keys;
-using Bytes = std::vector<std::uint8_t>;
 using Cells = std::map<std::pair<int, int>, int>;  // (column, row) -> colour; every other cell 0
 
 constexpr platform::PcKey keyZ{0x2C};
@@ -54,16 +54,11 @@ void expectCells(const platform::Snapshot& s, int w, int h, const Cells& cells, 
     }
 }
 
-Bytes readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 Bytes savedFile(int w, int h, const Cells& cells) {
-    return spritefile::encodeSpriteFile(spritefile::savedData(w, h, [&](int c, int r) {
+    return expectedSpriteFile(w, h, [&](int c, int r) {
         const auto found = cells.find({c, r});
         return found == cells.end() ? 0 : found->second;
-    }));
+    });
 }
 
 class UndoTest : public EditorTest {};
