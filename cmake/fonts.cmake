@@ -17,9 +17,13 @@ foreach(height 8 14 16)
   list(APPEND font_inputs ${psf})
 endforeach()
 
-add_executable(morv_psf_to_cpp ${CMAKE_SOURCE_DIR}/tools/fontgen/psf_to_cpp.cpp)
-target_link_libraries(morv_psf_to_cpp PRIVATE morv_warnings)
+# A cross build (the web page) brings a generator built for this machine.
+if(NOT MORV_FONT_GENERATOR)
+  add_executable(morv_psf_to_cpp ${CMAKE_SOURCE_DIR}/tools/fontgen/psf_to_cpp.cpp)
+  target_link_libraries(morv_psf_to_cpp PRIVATE morv_warnings)
+  set(MORV_FONT_GENERATOR morv_psf_to_cpp)
+endif()
 set(MORV_FONT_SOURCE ${CMAKE_BINARY_DIR}/generated/font_data.cpp)
 add_custom_command(OUTPUT ${MORV_FONT_SOURCE}
-  COMMAND morv_psf_to_cpp ${MORV_FONT_SOURCE} ${font_args}
-  DEPENDS morv_psf_to_cpp ${font_inputs} VERBATIM)
+  COMMAND ${MORV_FONT_GENERATOR} ${MORV_FONT_SOURCE} ${font_args}
+  DEPENDS ${MORV_FONT_GENERATOR} ${font_inputs} VERBATIM)

@@ -1,0 +1,318 @@
+// The page's half of the web host: the canvas, the keys and the pointer of
+// the page, the bell, the stored sprites, full screen and the endings. The
+// program's half (web_host.cpp) calls in through Module.morvPage; events wait
+// in a queue here until the program takes them.
+'use strict';
+
+(function () {
+  const SPRITE_FOLDER = '/sprites';
+  const PNG_FOLDER = '/tmp/png';
+  const PNG_SCALE = 8;
+
+  const canvas = document.getElementById('screen');
+  const stage = document.getElementById('stage');
+  const context = canvas.getContext('2d', { alpha: false });
+  const endedBox = document.getElementById('ended');
+  const spriteList = document.getElementById('sprites');
+  const noSprites = document.getElementById('no-sprites');
+
+  const queue = [];
+  let wake = null;           // ends the program's sleep
+  let audio = null;
+  const swallowedKeys = new Set();  // keys whose key-up the page keeps to itself
+  const blobUrls = [];
+
+  // ---- the canvas's place: 4:3, as large as fits, centred ----------------
+
+  function placeCanvas() {
+    const w = stage.clientWidth;
+    const h = stage.clientHeight;
+    const width = Math.max(1, Math.min(w, Math.floor(h * 4 / 3)));
+    const height = Math.floor(width * 3 / 4);
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+  }
+  new ResizeObserver(placeCanvas).observe(stage);
+  placeCanvas();
+
+  // ---- input -------------------------------------------------------------
+
+  function push(event) {
+    queue.push(event);
+    if (wake) {
+      const w = wake;
+      wake = null;
+      w();
+    }
+  }
+
+  function modifierBits(e) {
+    return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
+      (e.getModifierState && e.getModifierState('NumLock') ? 8 : 0);
+  }
+
+  function isFullScreenKey(e) {
+    return (e.code === 'Enter' || e.code === 'NumpadEnter') && e.altKey && !e.ctrlKey && !e.shiftKey;
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else {
+      stage.requestFullscreen().catch(() => {});
+    }
+    canvas.focus();
+  }
+
+  // While the canvas has focus every key is the program's: F1 to F12, the
+  // arrows, space, Tab and the rest do nothing in the browser.
+  canvas.addEventListener('keydown', (e) => {
+    e.preventDefault();
+    if (isFullScreenKey(e)) {
+      swallowedKeys.add(e.code);
+      if (!e.repeat) toggleFullScreen();
+      return;
+    }
+    push({ kind: 1, down: 1, repeat: e.repeat ? 1 : 0, modifiers: modifierBits(e), code: e.code, key: e.key });
+  });
+  canvas.addEventListener('keyup', (e) => {
+    e.preventDefault();
+    if (swallowedKeys.delete(e.code)) return;
+    push({ kind: 1, down: 0, repeat: 0, modifiers: modifierBits(e), code: e.code, key: e.key });
+  });
+
+  // Pointer positions relative to the canvas, in its CSS pixels, with the
+  // size it is shown at; the host turns them into frame pixels. The whole
+  // stage reports them, so positions over the bars lie outside the frame.
+  function pointerEvent(kind, e, down, button) {
+    const box = canvas.getBoundingClientRect();
+    return {
+      kind, down, button, repeat: 0, modifiers: modifierBits(e),
+      x: Math.floor(e.clientX - box.left), y: Math.floor(e.clientY - box.top),
+      width: Math.round(box.width), height: Math.round(box.height),
+    };
+  }
+  stage.addEventListener('pointermove', (e) => {
+    const moves = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
+    for (const m of (moves.length ? moves : [e])) push(pointerEvent(2, m, 0, 0));
+  });
+  function buttonOf(e) { return e.button === 0 ? 0 : e.button === 2 ? 1 : -1; }
+  stage.addEventListener('pointerdown', (e) => {
+    if (!endedBox.hidden) return;
+    canvas.focus();
+    e.preventDefault();
+    const button = buttonOf(e);
+    if (button < 0) return;
+    stage.setPointerCapture(e.pointerId);
+    push(pointerEvent(3, e, 1, button));
+  });
+  stage.addEventListener('pointerup', (e) => {
+    const button = buttonOf(e);
+    if (button >= 0) push(pointerEvent(3, e, 0, button));
+  });
+  stage.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  document.getElementById('fullscreen').addEventListener('click', toggleFullScreen);
+
+  // ---- stored sprites ----------------------------------------------------
+
+  function storedNames() {
+    return FS.readdir(SPRITE_FOLDER)
+      .filter((name) => name !== '.' && name !== '..')
+      .filter((name) => FS.isFile(FS.stat(SPRITE_FOLDER + '/' + name).mode))
+      .sort();
+  }
+
+  function downloadUrl(bytes, type) {
+    const url = URL.createObjectURL(new Blob([bytes], { type }));
+    blobUrls.push(url);
+    return url;
+  }
+
+  // The companion tool's picture of a stored sprite, or null when the file
+  // is no sprite it can draw.
+  function pngOf(name) {
+    try { FS.mkdir(PNG_FOLDER); } catch (e) { /* it is there */ }
+    const from = SPRITE_FOLDER + '/' + name;
+    const to = PNG_FOLDER + '/' + name + '.png';
+    const size = (s) => lengthBytesUTF8(s) + 1;
+    const fromPtr = _malloc(size(from));
+    const toPtr = _malloc(size(to));
+    stringToUTF8(from, fromPtr, size(from));
+    stringToUTF8(to, toPtr, size(to));
+    const code = _morv_topng(fromPtr, toPtr, PNG_SCALE);
+    _free(fromPtr);
+    _free(toPtr);
+    if (code !== 0) return null;
+    const bytes = FS.readFile(to);
+    FS.unlink(to);
+    return bytes;
+  }
+
+  function refreshList() {
+    while (blobUrls.length) URL.revokeObjectURL(blobUrls.pop());
+    spriteList.replaceChildren();
+    const names = storedNames();
+    for (const name of names) {
+      const item = document.createElement('li');
+      const label = document.createElement('span');
+      label.className = 'name';
+      label.textContent = name;
+      const file = document.createElement('a');
+      file.textContent = 'Download';
+      file.download = name;
+      file.href = downloadUrl(FS.readFile(SPRITE_FOLDER + '/' + name), 'application/octet-stream');
+      file.className = 'sprite-file';
+      item.append(label, file);
+      const png = pngOf(name);
+      if (png) {
+        const picture = document.createElement('a');
+        picture.textContent = 'PNG';
+        picture.download = name + '.png';
+        picture.href = downloadUrl(png, 'image/png');
+        picture.className = 'sprite-png';
+        item.append(picture);
+      }
+      item.dataset.name = name;
+      spriteList.append(item);
+    }
+    noSprites.hidden = names.length > 0;
+  }
+
+  function offerDownload(name) {
+    const link = spriteList.querySelector('li[data-name="' + CSS.escape(name) + '"] a.sprite-file');
+    if (link) link.click();
+  }
+
+  // Keeps the folder in the browser's storage; the page says when it is kept.
+  function persist() {
+    document.body.dataset.storage = 'saving';
+    FS.syncfs(false, (error) => {
+      if (error) console.warn('morvantilux: the sprites could not be stored: ' + error);
+      document.body.dataset.storage = error ? 'failed' : 'stored';
+    });
+  }
+
+  // ---- the program's half calls these -------------------------------------
+
+  Module.morvPage = {
+    takeEvent(out) {
+      const e = queue.shift();
+      if (!e) return 0;
+      const words = out >> 2;
+      HEAP32[words] = e.kind;
+      HEAP32[words + 1] = e.down;
+      HEAP32[words + 2] = e.repeat;
+      HEAP32[words + 3] = e.modifiers;
+      HEAP32[words + 4] = e.x || 0;
+      HEAP32[words + 5] = e.y || 0;
+      HEAP32[words + 6] = e.width || 0;
+      HEAP32[words + 7] = e.height || 0;
+      HEAP32[words + 8] = e.button || 0;
+      stringToUTF8(e.code || '', out + 36, 32);
+      stringToUTF8(e.key || '', out + 68, 32);
+      return 1;
+    },
+
+    // Resolves when input arrives or after limitMs (negative: only on input).
+    waitForInput(limitMs) {
+      if (queue.length) return Promise.resolve();
+      return new Promise((resolve) => {
+        let timer = null;
+        const done = () => {
+          if (timer !== null) clearTimeout(timer);
+          if (wake === done) wake = null;
+          resolve();
+        };
+        wake = done;
+        if (limitMs >= 0) timer = setTimeout(done, limitMs);
+      });
+    },
+
+    putPicture(rgba, width, height, rects, count) {
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+      }
+      const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+      for (let i = 0; i < count; ++i) {
+        const r = (rects >> 2) + i * 4;
+        context.putImageData(image, 0, 0, HEAP32[r], HEAP32[r + 1], HEAP32[r + 2], HEAP32[r + 3]);
+      }
+      Module.morvPage.frames++;
+    },
+    frames: 0,
+
+    clearCanvas() {
+      context.fillStyle = '#000';
+      context.fillRect(0, 0, canvas.width, canvas.height);
+    },
+
+    forgetInput() {
+      queue.length = 0;
+    },
+
+    // A short square tone; silent where the page may not play sound.
+    ringBell(frequencyHz, durationMs, gain) {
+      try {
+        if (!audio) audio = new AudioContext();
+        if (audio.state === 'suspended') audio.resume().catch(() => {});
+        const tone = audio.createOscillator();
+        const level = audio.createGain();
+        tone.type = 'square';
+        tone.frequency.value = frequencyHz;
+        level.gain.value = gain;
+        tone.connect(level).connect(audio.destination);
+        tone.start();
+        tone.stop(audio.currentTime + durationMs / 1000);
+      } catch (e) {
+        /* no sound here */
+      }
+      Module.morvPage.bells++;
+    },
+    bells: 0,
+
+    fileSaved(path) {
+      const name = path.split('/').pop();
+      // The save is still under way (it reads the file back): look once the
+      // program sleeps again.
+      setTimeout(() => {
+        persist();
+        refreshList();
+        offerDownload(name);
+      }, 0);
+    },
+
+    programEnded(how) {
+      document.body.dataset.program = 'ended';
+      document.body.dataset.ending = how;
+      endedBox.hidden = false;
+      document.getElementById('restart').focus();
+    },
+  };
+
+  function start() {
+    endedBox.hidden = true;
+    document.body.dataset.program = 'running';
+    canvas.focus();
+    // Returns at the program's first wait; the program goes on from there.
+    _morv_start();
+  }
+
+  document.getElementById('restart').addEventListener('click', () => setTimeout(start, 0));
+
+  Module.preRun = (Module.preRun || []).concat(() => {
+    FS.mkdir(SPRITE_FOLDER);
+    FS.mount(IDBFS, {}, SPRITE_FOLDER);
+    addRunDependency('morv-storage');
+    FS.syncfs(true, (error) => {
+      if (error) console.warn('morvantilux: the stored sprites could not be read: ' + error);
+      removeRunDependency('morv-storage');
+    });
+  });
+  Module.onRuntimeInitialized = () => {
+    refreshList();
+    document.body.dataset.storage = 'stored';
+    start();
+  };
+})();

@@ -1,0 +1,23 @@
+#include "platform/web/web_files.h"
+
+#include <emscripten.h>
+
+namespace morv::platform::web {
+
+namespace {
+
+// The page looks at the file once the program sleeps again: the save is
+// then over (its read-back included).
+EM_JS(void, morv_file_saved, (const char* path), { Module.morvPage.fileSaved(UTF8ToString(path)); });
+
+}  // namespace
+
+int PageFiles::rename(const std::string& from, const std::string& to) {
+    const int error = posix_.rename(from, to);
+    if (error == 0) {
+        morv_file_saved(to.c_str());
+    }
+    return error;
+}
+
+}  // namespace morv::platform::web

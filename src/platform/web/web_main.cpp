@@ -1,0 +1,75 @@
+// MORVANTILUX in a web page: the entries the page calls. The page starts the
+// program once its stored files are loaded, and again from its button after
+// an ending; it turns saved sprites into pictures with the companion tool.
+#include <emscripten.h>
+#include <unistd.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "devices/error.h"
+#include "editor/program.h"
+#include "platform/web/web_files.h"
+#include "platform/web/web_host.h"
+#include "sprite_tool.h"
+
+namespace {
+
+EM_JS(void, morv_program_ended, (const char* how), { Module.morvPage.programEnded(UTF8ToString(how)); });
+
+const char* endingName(morv::devices::EndReason reason) {
+    using morv::devices::EndReason;
+    switch (reason) {
+    case EndReason::noMouse: return "no mouse";
+    case EndReason::quitConfirmed: return "quit";
+    case EndReason::fatalError: return "fatal error";
+    case EndReason::unhandledError: return "unhandled error";
+    case EndReason::breakKey: return "break";
+    case EndReason::windowClosed: return "closed";
+    }
+    return "ended";
+}
+
+}  // namespace
+
+extern "C" {
+
+// Runs the program until it ends; the page hears of the ending. It returns
+// to the page at the program's first wait (Asyncify) and goes on from there.
+EMSCRIPTEN_KEEPALIVE void morv_start() {
+    const char* how = "ended";
+    {
+        ::chdir(morv::platform::web::kSpriteFolder);
+        morv::platform::web::PageFiles files;
+        auto host = std::make_unique<morv::platform::web::WebHost>();
+        try {
+            morv::editor::runProgram(*host, files);
+        } catch (const morv::devices::EndSignal& signal) {
+            how = endingName(signal.reason);
+        } catch (const std::exception& e) {
+            // Not one of the program's endings: a fault of the page's host.
+            EM_ASM({ console.error("morvantilux: " + UTF8ToString($0)); }, e.what());
+            how = "failed";
+        }
+    }
+    morv_program_ended(how);
+}
+
+// The companion tool's topng on a file of the page: draws the sprite `from`
+// into the PNG `to`. Zero on success, otherwise the tool's exit code, with
+// its one-line reason in the console.
+EMSCRIPTEN_KEEPALIVE int morv_topng(const char* from, const char* to, int scale) {
+    morv::spritefile::PosixFileSystem fs;
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::vector<std::string> args{"topng", from, to, "--scale", std::to_string(scale)};
+    const auto code = morv::spritetool::runSpriteTool(args, fs, out, err);
+    if (code != morv::spritetool::ExitCode::success) {
+        EM_ASM({ console.warn(UTF8ToString($0)); }, err.str().c_str());
+    }
+    return static_cast<int>(code);
+}
+
+}  // extern "C"
