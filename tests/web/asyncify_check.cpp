@@ -29,7 +29,9 @@ struct Guard {
 };
 
 int failures = 0;
+int checks = 0;
 void check(bool ok, const char* what) {
+    ++checks;
     std::printf("%s: %s\n", ok ? "ok" : "FAILED", what);
     if (!ok) {
         ++failures;
@@ -89,6 +91,6 @@ int main() {
         }
     }
     check(rounds == 3, "sleeping and throwing again after a caught exception");
-    std::printf("%d passed, %d failed\n", 5 - failures, failures);
+    std::printf("%d passed, %d failed\n", checks - failures, failures);
     return failures == 0 ? 0 : 1;
 }

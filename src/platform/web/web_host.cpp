@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/bell_tone.h"
-#include "platform/idle_wait.h"
 #include "platform/web/dom_key_map.h"
 #include "platform/window_geometry.h"
 
@@ -16,7 +15,9 @@ namespace morv::platform::web {
 
 namespace {
 
-constexpr int kCaretBlinkMs = 229;  // 16 frames of a 70 Hz display
+// The longest the host sleeps when the program polls and nothing is due: a
+// program that polls for something other than input still comes round.
+constexpr std::int64_t kLongestIdleUs = 1'000'000;
 
 // One event of the page's queue, as web_page.js writes it.
 struct PageEvent {
@@ -47,7 +48,7 @@ EM_JS(void, morv_ring_bell, (int frequencyHz, int durationMs, double gain),
 static_assert(sizeof(PixelRect) == 4 * sizeof(int), "the page reads rectangles as four ints");
 
 std::string_view textOf(const std::array<char, 32>& field) {
-    return {field.data(), std::find(field.begin(), field.end(), '\0') - field.begin()};
+    return {field.data(), static_cast<std::size_t>(std::find(field.begin(), field.end(), '\0') - field.begin())};
 }
 
 KeyModifiers modifiersOf(std::int32_t bits) {
@@ -56,7 +57,7 @@ KeyModifiers modifiersOf(std::int32_t bits) {
 
 }  // namespace
 
-WebHost::WebHost() : lastInputUs_(nowUs()) {
+WebHost::WebHost() {
     morv_forget_input();
     morv_clear_canvas();
 }
@@ -67,23 +68,22 @@ std::int64_t WebHost::nowUs() const { return static_cast<std::int64_t>(emscripte
 
 std::int64_t WebHost::nowMs() { return static_cast<std::int64_t>(emscripten_get_now()); }
 
-void WebHost::present(const FrameView& frame) {
+void WebHost::present(const Frame& frame) {
     if (frame.palette == nullptr) {
         return;
     }
-    picture_.takePage(frame.width, frame.height, frame.pixels, *frame.palette, true, {});
-    updateOverlay();
-    showIfDue();
-}
-
-void WebHost::updateOverlay() {
-    PictureOverlay overlay;
-    overlay.pointerShown = mouse_.pointerVisible();
-    overlay.pointerX = mouse_.x();
-    overlay.pointerY = mouse_.y();
+    picture_.takePage(frame.width, frame.height, frame.pixels, *frame.palette, frame.whole, frame.changed);
+    const PictureOverlay overlay{.pointerShown = frame.pointer.shown,
+                                 .pointerX = frame.pointer.x,
+                                 .pointerY = frame.pointer.y,
+                                 .caretShown = frame.caret.shown,
+                                 .caretBox = frame.caret.box,
+                                 .caretAttribute = frame.caret.attribute};
     if (picture_.setOverlay(overlay)) {
-        caretToggleUs_ = nowUs() + kCaretBlinkMs * 1000;
+        caretToggleUs_ = nowUs() + std::int64_t{kCaretBlinkMs} * 1000;  // a moved caret starts its blink shown
     }
+    caretShown_ = frame.caret.shown;
+    showIfDue();
 }
 
 void WebHost::showIfDue() {
@@ -101,11 +101,13 @@ void WebHost::showIfDue() {
 }
 
 void WebHost::blinkIfDue() {
-    // A caret that is not shown has no blink to keep.
+    if (!caretShown_) {
+        return;  // a caret that is not shown has no blink to keep
+    }
     const std::int64_t now = nowUs();
     if (now >= caretToggleUs_) {
         picture_.setCaretPhase(!picture_.caretPhase());
-        caretToggleUs_ = now + kCaretBlinkMs * 1000;
+        caretToggleUs_ = now + std::int64_t{kCaretBlinkMs} * 1000;
     }
 }
 
@@ -115,6 +117,10 @@ std::int64_t WebHost::usUntilOwnDeadline() const {
     if (picture_.hasChanges()) {
         until = pacer_.usUntilReady(now);
     }
+    if (caretShown_) {
+        const std::int64_t blink = std::max<std::int64_t>(caretToggleUs_ - now, 0);
+        until = until < 0 ? blink : std::min(until, blink);
+    }
     return until;
 }
 
@@ -123,7 +129,6 @@ bool WebHost::deliverQueued(EventSink& sink) {
     PageEvent event;
     while (morv_take_event(&event) != 0) {
         any = true;
-        lastInputUs_ = nowUs();
         switch (event.kind) {
         case 1: {
             const DomKey dom{.code = textOf(event.code),
@@ -152,9 +157,6 @@ bool WebHost::deliverQueued(EventSink& sink) {
         default:
             break;
         }
-    }
-    if (any) {
-        updateOverlay();
     }
     return any;
 }
@@ -193,7 +195,7 @@ void WebHost::waitEvents(EventSink& sink, std::chrono::milliseconds limit) {
 void WebHost::idle(EventSink& sink) {
     showIfDue();
     if (!deliverQueued(sink)) {
-        sleep(std::int64_t{idleWaitMs(nowUs() - lastInputUs_)} * 1000);
+        sleep(kLongestIdleUs);
         deliverQueued(sink);
     }
     showIfDue();

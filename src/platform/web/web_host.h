@@ -12,7 +12,6 @@
 #include <cstdint>
 
 #include "platform/host.h"
-#include "platform/mouse_driver.h"
 #include "platform/present_pacer.h"
 #include "platform/web/canvas_picture.h"
 
@@ -25,13 +24,15 @@ public:
     WebHost(const WebHost&) = delete;
     WebHost& operator=(const WebHost&) = delete;
 
-    void present(const FrameView& frame) override;
+    void present(const Frame& frame) override;
     void pollEvents(EventSink& sink) override;
     void waitEvents(EventSink& sink, std::chrono::milliseconds limit) override;
     void idle(EventSink& sink) override;
     std::int64_t nowMs() override;
     void beep() override;
-    MouseDriver& mouseDriver() override { return mouse_; }
+    // A page always has a pointing device: mouse, pen and touch all come as
+    // pointer events.
+    bool hasMouse() const override { return true; }
 
 private:
     std::int64_t nowUs() const;
@@ -46,13 +47,11 @@ private:
     // Sleeps until input arrives or `limitUs` (negative: no limit) passes,
     // never past the host's own deadline; then does the host's own work.
     void sleep(std::int64_t limitUs);
-    void updateOverlay();
 
-    MouseDriver mouse_;
     CanvasPicture picture_;
     PresentPacer pacer_;
+    bool caretShown_ = false;
     std::int64_t caretToggleUs_ = 0;
-    std::int64_t lastInputUs_ = 0;
 };
 
 }  // namespace morv::platform::web

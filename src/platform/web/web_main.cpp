@@ -18,6 +18,8 @@
 namespace {
 
 EM_JS(void, morv_program_ended, (const char* how), { Module.morvPage.programEnded(UTF8ToString(how)); });
+EM_JS(void, morv_console_error, (const char* text), { console.error(UTF8ToString(text)); });
+EM_JS(void, morv_console_warning, (const char* text), { console.warn(UTF8ToString(text)); });
 
 const char* endingName(morv::devices::EndReason reason) {
     using morv::devices::EndReason;
@@ -50,7 +52,7 @@ EMSCRIPTEN_KEEPALIVE void morv_start() {
             how = endingName(signal.reason);
         } catch (const std::exception& e) {
             // Not one of the program's endings: a fault of the page's host.
-            EM_ASM({ console.error("morvantilux: " + UTF8ToString($0)); }, e.what());
+            morv_console_error((std::string("morvantilux: ") + e.what()).c_str());
             how = "failed";
         }
     }
@@ -67,7 +69,7 @@ EMSCRIPTEN_KEEPALIVE int morv_topng(const char* from, const char* to, int scale)
     const std::vector<std::string> args{"topng", from, to, "--scale", std::to_string(scale)};
     const auto code = morv::spritetool::runSpriteTool(args, fs, out, err);
     if (code != morv::spritetool::ExitCode::success) {
-        EM_ASM({ console.warn(UTF8ToString($0)); }, err.str().c_str());
+        morv_console_warning(err.str().c_str());
     }
     return static_cast<int>(code);
 }
