@@ -1,0 +1,137 @@
+#include "platform/web/dom_key_map.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/pc_keys.h"
+#include "platform/usb_key_map.h"
+
+namespace morv::platform::web {
+namespace {
+
+TEST(DomKeyMap, LettersDigitsAndFunctionKeysFollowTheUsbUsages) {
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        EXPECT_EQ(usageOfDomCode(std::string("Key") + c), 4 + (c - 'A')) << c;
+    }
+    const std::string digits = "1234567890";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        EXPECT_EQ(usageOfDomCode(std::string("Digit") + digits[i]), 30 + static_cast<int>(i)) << digits[i];
+    }
+    for (int f = 1; f <= 12; ++f) {
+        EXPECT_EQ(usageOfDomCode("F" + std::to_string(f)), 57 + f) << "F" << f;  // 58..69
+    }
+}
+
+TEST(DomKeyMap, NamesWithoutAPcKeyGiveNoUsage) {
+    for (const char* code : {"", "Key", "KeyAA", "Keya", "Digit", "Digit10", "F0", "F13", "F01", "Fn", "AudioVolumeUp",
+                             "BrowserBack", "Unidentified", "NumpadEqual"}) {
+        EXPECT_FALSE(usageOfDomCode(code).has_value()) << code;
+    }
+}
+
+struct DomCase {
+    const char* name;
+    const char* code;
+    const char* key;
+    KeyModifiers held;
+    std::uint8_t scanCode;
+    bool extended;
+    std::uint8_t character;
+};
+
+constexpr KeyModifiers kNone{};
+constexpr KeyModifiers kShift{.shift = true};
+constexpr KeyModifiers kCtrl{.ctrl = true};
+constexpr KeyModifiers kNumLock{.numLock = true};
+
+class DomKeyDown : public testing::TestWithParam<DomCase> {};
+
+TEST_P(DomKeyDown, GivesThePcKeyAndItsCharacter) {
+    const DomCase& c = GetParam();
+    const auto event = keyEventOfDom({.code = c.code, .key = c.key, .down = true, .repeat = false, .modifiers = c.held});
+    ASSERT_TRUE(event.has_value());
+    EXPECT_EQ(event->scanCode, c.scanCode);
+    EXPECT_EQ(event->extended, c.extended);
+    EXPECT_TRUE(event->down);
+    EXPECT_EQ(event->character, c.character);
+    EXPECT_EQ(event->modifiers, c.held);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DomKeyDown,
+    testing::Values(
+        DomCase{"Letter", "KeyA", "a", kNone, scan::a, false, 'a'},
+        DomCase{"ShiftedLetter", "KeyA", "A", kShift, scan::a, false, 'A'},
+        // Positional: the key where a US keyboard has Q types a on a French one.
+        DomCase{"FrenchA", "KeyQ", "a", kNone, scan::q, false, 'a'},
+        DomCase{"CtrlFollowsTheLayoutsLetter", "KeyQ", "a", kCtrl, scan::q, false, 1},
+        DomCase{"CtrlZ", "KeyZ", "z", kCtrl, scan::z, false, 26},
+        DomCase{"Digit1", "Digit1", "1", kNone, scan::digit1, false, '1'},
+        DomCase{"Digit0", "Digit0", "0", kNone, scan::digit0, false, '0'},
+        DomCase{"Space", "Space", " ", kNone, scan::space, false, ' '},
+        DomCase{"Enter", "Enter", "Enter", kNone, scan::enter, false, 13},
+        DomCase{"KeypadEnter", "NumpadEnter", "Enter", kNone, scan::enter, true, 13},
+        DomCase{"Escape", "Escape", "Escape", kNone, scan::escape, false, 27},
+        DomCase{"Backspace", "Backspace", "Backspace", kNone, scan::backspace, false, 8},
+        DomCase{"Tab", "Tab", "Tab", kNone, scan::tab, false, 9},
+        DomCase{"F1", "F1", "F1", kNone, scan::f1, false, 0},
+        DomCase{"F3", "F3", "F3", kNone, 0x3D, false, 0},
+        DomCase{"F10", "F10", "F10", kNone, scan::f10, false, 0},
+        DomCase{"F11", "F11", "F11", kNone, scan::f11, false, 0},
+        DomCase{"F12", "F12", "F12", kNone, scan::f12, false, 0},
+        // The keypad sends the same codes whatever Num Lock says; only what it types differs.
+        DomCase{"KeypadRight", "Numpad6", "ArrowRight", kNone, scan::right, false, 0},
+        DomCase{"KeypadSixWithNumLock", "Numpad6", "6", kNumLock, scan::right, false, '6'},
+        DomCase{"KeypadShiftedDigit", "Numpad8", "ArrowUp", kShift, scan::up, false, '8'},
+        DomCase{"KeypadSlash", "NumpadDivide", "/", kNone, scan::slash, true, '/'},
+        DomCase{"SeparateUp", "ArrowUp", "ArrowUp", kNone, scan::up, true, 0},
+        DomCase{"SeparateUpWithShift", "ArrowUp", "ArrowUp", kShift, scan::up, true, 0},
+        DomCase{"SeparateDelete", "Delete", "Delete", kNone, scan::del, true, 0},
+        DomCase{"Shift", "ShiftLeft", "Shift", kShift, scan::leftShift, false, 0},
+        DomCase{"RightCtrl", "ControlRight", "Control", kCtrl, scan::ctrl, true, 0},
+        DomCase{"LatinOneLetter", "Semicolon", "\xC3\xA9", kNone, scan::semicolon, false, 0xE9},
+        DomCase{"DeadKey", "BracketLeft", "Dead", kNone, scan::leftBracket, false, 0},
+        DomCase{"BeyondLatinOne", "KeyE", "\xE2\x82\xAC", kNone, 0x12, false, 0},
+        DomCase{"KeyNameIsNoCharacter", "KeyA", "Unidentified", kNone, scan::a, false, 0}),
+    [](const testing::TestParamInfo<DomCase>& param) { return std::string(param.param.name); });
+
+TEST(DomKeyMap, KeyUpsAndRepeats) {
+    const auto up = keyEventOfDom({.code = "KeyA", .key = "a", .down = false, .repeat = false, .modifiers = kNone});
+    ASSERT_TRUE(up.has_value());
+    EXPECT_FALSE(up->down);
+    EXPECT_FALSE(up->repeat);
+    EXPECT_EQ(up->character, 0) << "a key-up types nothing";
+    EXPECT_EQ(up->scanCode, scan::a);
+
+    const auto repeat = keyEventOfDom({.code = "Numpad6", .key = "ArrowRight", .down = true, .repeat = true, .modifiers = kNone});
+    ASSERT_TRUE(repeat.has_value());
+    EXPECT_TRUE(repeat->repeat);
+    EXPECT_EQ(repeat->scanCode, scan::right);
+}
+
+TEST(DomKeyMap, CharactersOfKeysThePcLacks) {
+    // A key of another keyboard that types a Latin-1 letter brings the letter alone.
+    const auto letter = keyEventOfDom({.code = "", .key = "\xC3\xBC", .down = true, .repeat = false, .modifiers = kNone});
+    ASSERT_TRUE(letter.has_value());
+    EXPECT_EQ(letter->scanCode, 0);
+    EXPECT_EQ(letter->character, 0xFC);
+    EXPECT_TRUE(letter->down);
+    // Nothing for one that types nothing, for its key-up, or with Ctrl held.
+    EXPECT_FALSE(keyEventOfDom({.code = "Fn", .key = "Fn", .down = true, .repeat = false, .modifiers = kNone}));
+    EXPECT_FALSE(keyEventOfDom({.code = "", .key = "\xC3\xBC", .down = false, .repeat = false, .modifiers = kNone}));
+    EXPECT_FALSE(keyEventOfDom({.code = "", .key = "\xC3\xBC", .down = true, .repeat = false, .modifiers = kCtrl}));
+}
+
+TEST(DomKeyMap, PauseIsBreakOnlyWithCtrl) {
+    const auto brk = keyEventOfDom({.code = "Pause", .key = "Pause", .down = true, .repeat = false, .modifiers = kCtrl});
+    ASSERT_TRUE(brk.has_value());
+    const auto expected = pcKeyForUsage(72, true);
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_EQ(brk->scanCode, expected->scanCode);
+    EXPECT_EQ(brk->extended, expected->extended);
+    EXPECT_EQ(brk->character, 0);
+}
+
+}  // namespace
+}  // namespace morv::platform::web
