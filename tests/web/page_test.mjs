@@ -1,0 +1,265 @@
+// The editor in a real browser: Debian's chromium, headless, driven over the
+// DevTools protocol. One run of the page as a user would make it: the
+// instruction screen, a size, painting with the keypad, the separate arrows,
+// the space bar and the mouse, a colour change, a save whose download must
+// be the file this test computes itself, a reload that still lists the
+// sprite, and a quit. Any error in the browser's console fails the run.
+//
+// node page_test.mjs PAGE_DIR   (the folder with morvantilux.html)
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import puppeteer from 'puppeteer-core';
+
+import { launchBrowser, servePage } from './page_support.mjs';
+
+const pageDir = process.argv[2];
+if (!pageDir) {
+  console.error('usage: node page_test.mjs PAGE_DIR');
+  process.exit(2);
+}
+
+// ---- what the program shows, computed here ---------------------------------
+
+// A 6-bit palette component as the display shows it.
+const widen = (c) => Math.floor(((c & 63) * 255 + 31) / 63);
+// The 16 colours of the editor's modes: blue, green and red at 42, plus 21
+// for the bright half.
+function egaColour(attribute) {
+  const bright = attribute & 8 ? 21 : 0;
+  return [attribute & 4 ? 42 + bright : bright, attribute & 2 ? 42 + bright : bright, attribute & 1 ? 42 + bright : bright]
+    .map(widen);
+}
+
+// The sprite file of a w by h sprite whose cells have the given attributes:
+// marker, segment 0, offset 0, length w*h, then the first w*h bytes of the
+// capture buffer, which holds the planar image record followed by zeros.
+function spriteFile(width, height, cells) {
+  const strip = Math.ceil(width / 8);
+  const record = [width & 255, width >> 8, height & 255, height >> 8];
+  for (let y = 0; y < height; ++y) {
+    for (let plane = 0; plane < 4; ++plane) {
+      for (let k = 0; k < strip; ++k) {
+        let byte = 0;
+        for (let bit = 0; bit < 8; ++bit) {
+          const x = k * 8 + bit;
+          if (x < width && (cells.get(`${x},${y}`) ?? 0) & (1 << plane)) byte |= 0x80 >> bit;
+        }
+        record.push(byte);
+      }
+    }
+  }
+  const length = width * height;
+  const buffer = new Array(2 * (length + 1)).fill(0);
+  record.forEach((b, i) => { buffer[i] = b; });
+  return Buffer.from([0xfd, 0, 0, 0, 0, length & 255, length >> 8, ...buffer.slice(0, length)]);
+}
+
+// ---- driving the page --------------------------------------------------------
+
+let failures = 0;
+let passes = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok' : 'FAILED'}: ${what}`);
+  if (ok) ++passes; else ++failures;
+}
+
+const consoleErrors = [];
+const downloads = mkdtempSync(join(tmpdir(), 'morv-downloads-'));
+const server = await servePage(pageDir);
+const browser = await launchBrowser(puppeteer);
+
+try {
+  const page = await browser.newPage();
+  page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+  page.on('pageerror', (e) => consoleErrors.push(String(e)));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.setViewport({ width: 1200, height: 800 });
+  await page.goto(server.url);
+
+  // Reads canvas pixels (frame coordinates) as [r, g, b].
+  const pixels = (points) => page.evaluate((pts) => {
+    const c = document.getElementById('screen').getContext('2d');
+    return pts.map(([x, y]) => Array.from(c.getImageData(x, y, 1, 1).data.slice(0, 3)));
+  }, points);
+  const canvasSize = () => page.evaluate(() => {
+    const c = document.getElementById('screen');
+    return [c.width, c.height];
+  });
+  const same = (a, b) => a.length === b.length && a.every((v, i) => v === b[i]);
+  // Waits until `probe` (run in the page) is true; a stuck program fails here.
+  const until = (probe, arg, what) =>
+    page.waitForFunction(probe, { timeout: 10000, polling: 20 }, arg).then(() => true, () => {
+      check(false, `timed out waiting for ${what}`);
+      return false;
+    });
+  // Waits for ink (anything but black) in a text cell of the 8 by 14 mode-9 font.
+  const inkInCell = (row, column, what) => until(([r, c]) => {
+    const d = document.getElementById('screen').getContext('2d').getImageData((c - 1) * 8, (r - 1) * 14, 8, 14).data;
+    for (let i = 0; i < d.length; i += 4) if (d[i] || d[i + 1] || d[i + 2]) return true;
+    return false;
+  }, [row, column], what);
+  const pixelIs = (x, y, rgb, what) => until(([px, py, want]) => {
+    const d = document.getElementById('screen').getContext('2d').getImageData(px, py, 1, 1).data;
+    return d[0] === want[0] && d[1] === want[1] && d[2] === want[2];
+  }, [x, y, rgb], what);
+
+  // The instruction screen: mode 12, the background set to red 48, green
+  // 33, blue 63, and the title's letters on text row 1 from column 25.
+  const background = [widen(48), widen(33), widen(63)];
+  await pixelIs(0, 0, background, 'the instruction screen');
+  check(same(await canvasSize(), [640, 480]), 'the instruction screen is 640 by 480');
+  const title = 'MORVANTILUX intructions By QEV';
+  const inked = await page.evaluate(([first, count, bg]) => {
+    const c = document.getElementById('screen').getContext('2d');
+    const row = c.getImageData(first * 8, 0, count * 8, 16).data;
+    const cells = [];
+    for (let cell = 0; cell < count; ++cell) {
+      let ink = 0;
+      for (let y = 0; y < 16; ++y) {
+        for (let x = 0; x < 8; ++x) {
+          const i = (y * count * 8 + cell * 8 + x) * 4;
+          if (row[i] !== bg[0] || row[i + 1] !== bg[1] || row[i + 2] !== bg[2]) ++ink;
+        }
+      }
+      cells.push(ink);
+    }
+    return cells;
+  }, [24, title.length, background]);
+  check([...title].every((ch, i) => (ch === ' ') === (inked[i] === 0)),
+    'the title is drawn letter by letter where it belongs, spaces left empty');
+
+  // A key leaves it: the size prompt in mode 9.
+  await page.keyboard.press('Space');
+  await until(() => document.getElementById('screen').height === 350, null, 'the size prompt');
+  check(same(await canvasSize(), [640, 350]), 'the size prompt is in the 640 by 350 mode');
+  await page.keyboard.type('10,4');
+  await page.keyboard.press('Enter');
+  const yellow = egaColour(14);
+  const gridLeft = 150, gridTop = 50, pitch = 5, previewLeft = 40, previewTop = 50;
+  await pixelIs(gridLeft + 10 * pitch, gridTop + 2, yellow, 'the editor screen with its grid');
+
+  // Painting. The cursor starts on cell 0,0 and the colour is 1.
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  const cells = new Map();
+  const preview = (x, y) => [previewLeft + x, previewTop + y];
+  const paintedBy = async (what, x, y, attribute) => {
+    cells.set(`${x},${y}`, attribute);
+    check(await pixelIs(...preview(x, y), egaColour(attribute), what),
+      `${what}: the preview pixel ${x},${y} has colour ${attribute}`);
+    check(await pixelIs(gridLeft + x * pitch + 2, gridTop + y * pitch + 2, egaColour(attribute), what),
+      `${what}: the grid cell shows the colour`);
+  };
+  // The pointer is drawn over the picture: parked beyond the grid's bottom
+  // left corner (the driver keeps it on the grid's edge), it covers no painted cell.
+  const parkPointer = () => page.mouse.move(box.left + 2, box.top + box.height - 2);
+  await parkPointer();
+  await page.keyboard.press('Space');
+  await paintedBy('space bar', 0, 0, 1);
+  await page.keyboard.press('Numpad6');  // the keypad's right arrow
+  await page.keyboard.press('Space');
+  await paintedBy('keypad right, space', 1, 0, 1);
+  await page.keyboard.press('F1');  // colour 2
+  await page.keyboard.press('ArrowDown');  // the separate arrows
+  await page.keyboard.press('Space');
+  await paintedBy('F1, separate down, space', 1, 1, 2);
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('Space');
+  await paintedBy('separate right, space', 2, 1, 2);
+  await page.keyboard.press('F1');  // colour 3
+  const clickCell = async (x, y) => {
+    const fx = gridLeft + x * pitch + 2.5, fy = gridTop + y * pitch + 2.5;
+    await page.mouse.click(box.left + fx * box.width / 640, box.top + fy * box.height / 350);
+    await parkPointer();
+  };
+  await clickCell(9, 3);
+  await paintedBy('F1, mouse click', 9, 3, 3);
+  await clickCell(5, 2);
+  await paintedBy('mouse click', 5, 2, 3);
+  await page.keyboard.press('Numpad2');  // from the clicked cell, down
+  await page.keyboard.press('Space');
+  await paintedBy('keypad down from the clicked cell, space', 5, 3, 3);
+
+  // F3 saves: the question, the name, the note that it was saved.
+  await page.keyboard.press('F3');
+  await inkInCell(10, 10, 'the save question');
+  await page.keyboard.type('y');
+  await page.keyboard.press('Enter');
+  await inkInCell(20, 20, 'the name prompt');
+  await page.keyboard.type('web.spr');
+  await page.keyboard.press('Enter');
+  const listed = await until(() => !!document.querySelector('#sprites li[data-name="web.spr"]'), null,
+    'the saved sprite in the list');
+  check(listed, 'the saved sprite is listed beside the canvas');
+  await until(() => document.body.dataset.storage === 'stored', null, 'the page storing its files');
+  check(await page.evaluate(() => Module.morvPage.bells) === 1, 'the save rang the bell once');
+  await page.keyboard.press('Space');  // back to the editor
+
+  let downloaded = null;
+  for (let i = 0; i < 200 && !downloaded; ++i) {
+    if (readdirSync(downloads).includes('web.spr')) downloaded = readFileSync(join(downloads, 'web.spr'));
+    else await new Promise((r) => setTimeout(r, 25));
+  }
+  const expected = spriteFile(10, 4, cells);
+  check(downloaded !== null, 'the save was offered as a download under its name');
+  check(downloaded !== null && downloaded.equals(expected),
+    `the downloaded file is the sprite file of the painted cells (${expected.length} bytes)`);
+  if (downloaded && !downloaded.equals(expected)) {
+    console.log('  expected ' + expected.toString('hex'));
+    console.log('  got      ' + downloaded.toString('hex'));
+  }
+  const pngSize = await page.evaluate(async () => {
+    const link = document.querySelector('#sprites li[data-name="web.spr"] a.sprite-png');
+    if (!link) return null;
+    const bytes = new DataView(await (await fetch(link.href)).arrayBuffer());
+    return [bytes.getUint32(16), bytes.getUint32(20)];
+  });
+  check(pngSize !== null && same(pngSize, [80, 32]), 'the PNG link holds the sprite drawn 8 times as large');
+
+  // A reload keeps the sprite.
+  await page.reload();
+  check(await until(() => !!document.querySelector('#sprites li[data-name="web.spr"]'), null,
+    'the sprite listed after a reload'), 'after a reload the sprite is still listed');
+  const kept = await page.evaluate(async () => {
+    const link = document.querySelector('#sprites li[data-name="web.spr"] a.sprite-file');
+    return Array.from(new Uint8Array(await (await fetch(link.href)).arrayBuffer()));
+  });
+  check(Buffer.from(kept).equals(expected), 'the kept sprite has the same bytes');
+
+  // F10 quits after its question; the canvas then says the program ended.
+  await pixelIs(0, 0, background, 'the instruction screen after the reload');
+  await page.keyboard.press('Space');
+  await until(() => document.getElementById('screen').height === 350, null, 'the size prompt');
+  await page.keyboard.type('3,3');
+  await page.keyboard.press('Enter');
+  await pixelIs(gridLeft + 3 * pitch, gridTop + 2, yellow, 'the editor screen');
+  await page.keyboard.press('F10');
+  await inkInCell(10, 10, 'the quit question');
+  await page.keyboard.type('y');
+  await page.keyboard.press('Enter');
+  const ended = await until(() => document.body.dataset.program === 'ended', null, 'the ending');
+  check(ended && await page.evaluate(() => !document.getElementById('ended').hidden &&
+    document.getElementById('ended').textContent.includes('The program has ended.')),
+  'after the farewell the page says the program has ended');
+  check(await page.evaluate(() => document.body.dataset.ending) === 'quit', 'the ending was the confirmed quit');
+  await page.click('#restart');
+  check(await pixelIs(0, 0, background, 'the instruction screen after Start again'),
+    'Start again shows the instruction screen');
+  check(await page.evaluate(() => document.body.dataset.program) === 'running', 'the program runs again');
+} catch (e) {
+  check(false, `the run went on without a fault (${e.message})`);
+} finally {
+  await browser.close();
+  await server.close();
+  rmSync(downloads, { recursive: true, force: true });
+}
+
+check(consoleErrors.length === 0, 'no error in the browser console' +
+  (consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''));
+console.log(`${passes} passed, ${failures} failed`);
+process.exit(failures === 0 ? 0 : 1);
