@@ -45,5 +45,18 @@ for preset in test sanitize; do
     fi
 done
 
+# The web page: its own build (Emscripten) and a run in headless chromium.
+label="web page (Emscripten, headless chromium)"
+heading "$label: building in build/web and running"
+rm -f "$logs/web-tests.xml"
+MORV_JOBS=$jobs tests/web/run.sh "$PWD/$logs/web-tests.xml" >"$logs/web.log" 2>&1 || true
+if [ -s "$logs/web-tests.xml" ]; then
+    python3 scripts/test_report.py run "$label" "$logs/web-tests.xml" "$tally"
+else
+    grep -v '^\[[0-9]*/[0-9]*\] ' "$logs/web.log" || true
+    echo "the web page did not build or its test did not run; the whole log is $logs/web.log"
+    python3 scripts/test_report.py failed-build "$label" "$tally"
+fi
+
 heading "Summary"
 exec python3 scripts/test_report.py total "$tally"

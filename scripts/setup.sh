@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the Debian packages a command needs:
 #   scripts/setup.sh run    the build and the two programs (./run.sh)
-#   scripts/setup.sh test   that, the tests and the package checks (./test.sh)
+#   scripts/setup.sh web    the web page's build (./run.sh --web)
+#   scripts/setup.sh test   all of that, the tests and the package checks (./test.sh)
 # As root it installs what is missing, with dpkg's output kept in a log that
 # is shown only when the install fails; otherwise it prints the line to run.
 set -eu
@@ -12,12 +13,20 @@ build_packages="build-essential cmake ninja-build pkg-config console-setup-linux
 test_packages="googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev python3 \
 xvfb xdotool x11-xserver-utils imagemagick libx11-dev libxtst-dev"
 package_check_packages="desktop-file-utils appstream lintian man-db"
+# The web page: Debian's Emscripten, and dpkg-source for the zlib and libpng
+# sources it compiles in; its test drives Debian's chromium from node.
+web_packages="emscripten dpkg-dev python3"
+web_test_packages="chromium"
+# A node from elsewhere brings its own npm, which Debian's npm conflicts with.
+command -v node >/dev/null 2>&1 || web_test_packages="$web_test_packages nodejs"
+command -v npm >/dev/null 2>&1 || web_test_packages="$web_test_packages npm"
 
 case "${1:-test}" in
     run) packages="$build_packages" ;;
-    test) packages="$build_packages $test_packages $package_check_packages" ;;
+    web) packages="$build_packages $web_packages" ;;
+    test) packages="$build_packages $test_packages $package_check_packages $web_packages $web_test_packages" ;;
     *)
-        echo "usage: scripts/setup.sh [run | test]" >&2
+        echo "usage: scripts/setup.sh [run | web | test]" >&2
         exit 2
         ;;
 esac
