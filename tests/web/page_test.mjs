@@ -135,11 +135,42 @@ try {
   await page.keyboard.press('Space');
   await until(() => document.getElementById('screen').height === 350, null, 'the size prompt');
   check(same(await canvasSize(), [640, 350]), 'the size prompt is in the 640 by 350 mode');
-  await page.keyboard.type('10,4');
+  // Alt+Enter in the middle of the answer: full screen, and the Enter
+  // stays with the page (were it typed, the answer "10," would end here
+  // and the sprite below would not be 10 by 4).
+  await page.keyboard.type('10,');
+  const altEnter = async () => {
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('Enter');
+    await page.keyboard.up('Alt');
+  };
+  const fullScreen = (on) => until((want) => (document.fullscreenElement === document.getElementById('stage')) === want,
+    on, on ? 'full screen' : 'leaving full screen');
+  await altEnter();
+  const full = await fullScreen(true);
+  const shape = await page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return [r.width, r.height, window.innerWidth, window.innerHeight];
+  });
+  check(full && Math.abs(shape[0] * 3 - shape[1] * 4) <= 4 && shape[0] <= shape[2] && shape[1] <= shape[3] &&
+    (shape[0] === shape[2] || shape[1] === shape[3]), `Alt+Enter: full screen, the picture 4:3 and as large as fits (${shape})`);
+  await altEnter();
+  check(await fullScreen(false), 'Alt+Enter again: back in the page');
+  await page.click('#fullscreen');
+  check(await fullScreen(true), 'the button: full screen');
+  await altEnter();
+  await fullScreen(false);
+  await page.keyboard.type('4');
   await page.keyboard.press('Enter');
   const yellow = egaColour(14);
   const gridLeft = 150, gridTop = 50, pitch = 5, previewLeft = 40, previewTop = 50;
   await pixelIs(gridLeft + 10 * pitch, gridTop + 2, yellow, 'the editor screen with its grid');
+
+  // Keys the browser would act on stay with the program while the canvas has focus.
+  await page.evaluate(() => {
+    window.keysSeen = [];
+    window.addEventListener('keydown', (e) => window.keysSeen.push([e.code, e.defaultPrevented]));
+  });
 
   // Painting. The cursor starts on cell 0,0 and the colour is 1.
   const box = await page.evaluate(() => {
@@ -184,6 +215,13 @@ try {
   await page.keyboard.press('Numpad2');  // from the clicked cell, down
   await page.keyboard.press('Space');
   await paintedBy('keypad down from the clicked cell, space', 5, 3, 3);
+
+  await page.keyboard.press('F5');  // the browser's reload; the editor ignores it
+  await page.keyboard.press('F12');
+  await page.keyboard.press('Tab');
+  const seen = await page.evaluate(() => window.keysSeen);
+  const allKept = seen.length >= 12 && seen.every(([, prevented]) => prevented);
+  check(allKept, `F1, F5, F12, Tab, the arrows and space do nothing in the browser (${seen.map(([c]) => c).join(' ')})`);
 
   // F3 saves: the question, the name, the note that it was saved.
   await page.keyboard.press('F3');

@@ -27,8 +27,9 @@
   function placeCanvas() {
     const w = stage.clientWidth;
     const h = stage.clientHeight;
-    const width = Math.max(1, Math.min(w, Math.floor(h * 4 / 3)));
-    const height = Math.floor(width * 3 / 4);
+    const heightBound = w * 3 >= h * 4;
+    const width = Math.max(1, heightBound ? Math.floor(h * 4 / 3) : w);
+    const height = Math.max(1, heightBound ? h : Math.floor(w * 3 / 4));
     canvas.style.width = width + 'px';
     canvas.style.height = height + 'px';
   }
