@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -115,13 +116,20 @@ TEST(CanvasPicture, RectanglesAreClippedAndOverlapsMerged) {
     EXPECT_EQ(picture.takeChanges(), (std::vector<PixelRect>{{0, 0, 5, 5}, {38, 28, 2, 2}}));
 }
 
-TEST(CanvasPicture, ManyRectanglesArePutAsTheirBox) {
+TEST(CanvasPicture, ManyRectanglesAreFewPutsThatCoverThemAll) {
     Page page;
     CanvasPicture picture = shownPicture(page);
     std::vector<PixelRect> changed;
     for (int i = 0; i < 20; ++i) changed.push_back({i * 2, i, 1, 1});
     picture.takePage(kWidth, kHeight, page.pixels, page.palette, false, changed);
-    EXPECT_EQ(picture.takeChanges(), (std::vector<PixelRect>{{0, 0, 39, 20}}));
+    const std::vector<PixelRect> puts = picture.takeChanges();
+    EXPECT_LE(puts.size(), 8u);
+    for (const PixelRect& c : changed) {
+        const bool covered = std::any_of(puts.begin(), puts.end(), [&](const PixelRect& p) {
+            return p.x <= c.x && p.y <= c.y && c.x + c.width <= p.x + p.width && c.y + c.height <= p.y + p.height;
+        });
+        EXPECT_TRUE(covered) << c.x << "," << c.y;
+    }
 }
 
 TEST(CanvasPicture, APaletteChangeRedrawsEverything) {

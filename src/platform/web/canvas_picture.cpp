@@ -16,18 +16,6 @@ std::uint32_t rgbaOfArgb(std::uint32_t argb) {
 
 bool empty(const PixelRect& r) { return r.width <= 0 || r.height <= 0; }
 
-PixelRect boundingBox(const PixelRect& a, const PixelRect& b) {
-    const int left = std::min(a.x, b.x);
-    const int top = std::min(a.y, b.y);
-    const int right = std::max(a.x + a.width, b.x + b.width);
-    const int bottom = std::max(a.y + a.height, b.y + b.height);
-    return {left, top, right - left, bottom - top};
-}
-
-// More rectangles than this are put as the one box around them: each put
-// costs a call into the page.
-constexpr std::size_t kMostRectangles = 16;
-
 }  // namespace
 
 PixelRect CanvasPicture::clipped(PixelRect r) const {
@@ -153,32 +141,15 @@ void CanvasPicture::setCaretPhase(bool on) { replaceOverlay(overlay_, on); }
 
 void CanvasPicture::markChanged(PixelRect r) {
     r = clipped(r);
-    if (empty(r)) {
-        return;
+    if (!empty(r)) {
+        dirty_.add(r.x, r.y, r.x + r.width - 1, r.y + r.height - 1, width_, height_);
     }
-    for (PixelRect& known : dirty_) {
-        const PixelRect box = boundingBox(known, r);
-        if (box == known) {
-            return;  // already inside
-        }
-        if (box == r) {
-            known = r;  // the new one covers it
-            return;
-        }
-    }
-    dirty_.push_back(r);
 }
 
 std::vector<PixelRect> CanvasPicture::takeChanges() {
-    std::vector<PixelRect> changes;
-    changes.swap(dirty_);
-    if (changes.size() > kMostRectangles) {
-        PixelRect box = changes.front();
-        for (const PixelRect& r : changes) {
-            box = boundingBox(box, r);
-        }
-        changes.assign(1, box);
-    }
+    const std::span<const PixelRect> rects = dirty_.rects();
+    std::vector<PixelRect> changes(rects.begin(), rects.end());
+    dirty_.clear();
     return changes;
 }
 

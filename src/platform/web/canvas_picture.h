@@ -14,8 +14,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/changed_area.h"
 #include "platform/host.h"
-#include "platform/window_geometry.h"
 
 namespace morv::platform::web {
 
@@ -47,7 +47,8 @@ public:
     bool caretPhase() const { return caretOn_; }
 
     bool hasChanges() const { return !dirty_.empty(); }
-    // The rectangles to put on the canvas, inside the picture; afterwards none.
+    // The rectangles to put on the canvas, inside the picture, joined where
+    // they meet and few (ChangedArea); afterwards none.
     std::vector<PixelRect> takeChanges();
 
 private:
@@ -67,7 +68,7 @@ private:
     std::array<std::uint32_t, 256> colours_{};
     PictureOverlay overlay_;
     bool caretOn_ = true;
-    std::vector<PixelRect> dirty_;
+    ChangedArea dirty_;
 };
 
 }  // namespace morv::platform::web
