@@ -59,3 +59,8 @@ export async function launchBrowser(puppeteer) {
   };
   return browser;
 }
+
+// puppeteer-core as tests/web/package.json pins it, for scripts outside this folder.
+export async function loadPuppeteer() {
+  return (await import('puppeteer-core')).default;
+}

@@ -1,0 +1,186 @@
+// The web page's figures, each beside its goal: key press to changed canvas
+// pixel (and the same for a bare canvas page, the floor of the browser and
+// of this way of measuring), the idle processor time of the renderer with
+// the editor open, and what the page transfers, raw and compressed.
+//
+// node bench/measure_web.mjs PAGE_DIR   (bench/measure_web.sh builds it first)
+import { readFileSync, readdirSync, writeFileSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { gzipSync, brotliCompressSync, constants } from 'node:zlib';
+
+import { launchBrowser, loadPuppeteer, servePage } from '../tests/web/page_support.mjs';
+
+const pageDir = process.argv[2];
+const presses = 40;
+const idleSeconds = 10;
+const puppeteer = await loadPuppeteer();
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The page's own way of seeing a key reach the screen: the key's time as
+// the browser stamped it, then every animation frame until the watched
+// canvas pixel differs from what it was; the figure is that frame's time
+// minus the key's, and how many frames it took (1: the very next frame).
+const watchScript = () => {
+  window.latency = { results: [] };
+  window.addEventListener('keydown', (e) => {
+    const c = document.getElementById('screen').getContext('2d');
+    const [x, y] = window.latency.point;
+    const before = Array.from(c.getImageData(x, y, 1, 1).data).join();
+    const start = e.timeStamp;
+    let frames = 0;
+    const look = (now) => {
+      ++frames;
+      if (Array.from(c.getImageData(x, y, 1, 1).data).join() !== before) {
+        window.latency.results.push({ ms: now - start, frames });
+      } else if (frames < 60) {
+        requestAnimationFrame(look);
+      } else {
+        window.latency.results.push({ ms: Infinity, frames });
+      }
+    };
+    requestAnimationFrame(look);
+  }, { capture: true });
+};
+
+async function measureLatency(page, pointOf, key) {
+  const results = [];
+  for (let i = 0; i < presses; ++i) {
+    await page.evaluate((p) => { window.latency.point = p; }, pointOf(i));
+    const count = await page.evaluate(() => window.latency.results.length);
+    await page.keyboard.press(key(i));
+    await page.waitForFunction((n) => window.latency.results.length > n, { timeout: 5000 }, count);
+    results.push(await page.evaluate(() => window.latency.results.at(-1)));
+    await sleep(30);
+  }
+  return results;
+}
+
+const median = (values) => {
+  const s = [...values].sort((a, b) => a - b);
+  return s[Math.floor(s.length / 2)];
+};
+const summary = (results) => {
+  const ms = results.map((r) => r.ms);
+  const frames = results.map((r) => r.frames);
+  return { median: median(ms), worst: Math.max(...ms), medianFrames: median(frames), worstFrames: Math.max(...frames) };
+};
+
+// Processor time of the browser's renderer processes, from /proc, in seconds.
+function rendererSeconds(browserPid) {
+  let total = 0;
+  const ticks = 100;  // USER_HZ on Linux
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const cmd = readFileSync(`/proc/${entry}/cmdline`, 'utf8');
+      if (!cmd.includes('--type=renderer')) continue;
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const ppidChain = Number(fields[1]);
+      if (!isDescendant(ppidChain, browserPid)) continue;
+      total += (Number(fields[11]) + Number(fields[12])) / ticks;
+    } catch { /* the process went */ }
+  }
+  return total;
+}
+function isDescendant(pid, ancestor) {
+  for (let p = pid, hops = 0; p > 1 && hops < 10; ++hops) {
+    if (p === ancestor) return true;
+    try {
+      const stat = readFileSync(`/proc/${p}/stat`, 'utf8');
+      p = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+    } catch { return false; }
+  }
+  return false;
+}
+async function idleCpu(browser, seconds) {
+  const pid = browser.process().pid;
+  const c0 = rendererSeconds(pid);
+  const t0 = performance.now();
+  await sleep(seconds * 1000);
+  const c1 = rendererSeconds(pid);
+  return (100 * (c1 - c0)) / ((performance.now() - t0) / 1000);
+}
+
+const rows = [];
+const row = (figure, measured, goal, met) => rows.push([figure, measured, goal, met === undefined ? '' : met ? 'met' : 'MISSED']);
+
+const server = await servePage(pageDir);
+const browser = await launchBrowser(puppeteer);
+const floorDir = mkdtempSync(join(tmpdir(), 'morv-floor-'));
+try {
+  // The floor: a bare canvas that paints a pixel on each key-down.
+  writeFileSync(join(floorDir, 'floor.html'), `<!doctype html><canvas id="screen" width="640" height="350" tabindex="0"></canvas>
+<script>const c = document.getElementById('screen'); const g = c.getContext('2d'); let n = 0;
+c.addEventListener('keydown', (e) => { e.preventDefault(); g.fillStyle = n++ % 2 ? '#000' : '#fff'; g.fillRect(10, 10, 1, 1); });
+c.focus();</script>`);
+  const floorServer = await servePage(floorDir, 'floor.html');
+  const floorPage = await browser.newPage();
+  await floorPage.goto(floorServer.url);
+  await floorPage.evaluate(watchScript);
+  const floor = summary(await measureLatency(floorPage, () => [10, 10], () => 'KeyA'));
+  // The floor of a blinking caret: the bare canvas blinking a block at the caret's pace.
+  await floorPage.evaluate(() => {
+    const g = document.getElementById('screen').getContext('2d');
+    let on = false;
+    setInterval(() => { on = !on; g.fillStyle = on ? '#aaa' : '#000'; g.fillRect(100, 100, 8, 2); }, 229);
+  });
+  const floorBlinkCpu = await idleCpu(browser, idleSeconds);
+  await floorPage.close();
+  await floorServer.close();
+
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1200, height: 800 });
+  await page.goto(server.url);
+  await page.waitForFunction(() => document.body.dataset.program === 'running');
+  await sleep(500);
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => document.getElementById('screen').height === 350);
+  await page.keyboard.type('90,10');
+  await sleep(300);
+  const promptCpu = await idleCpu(browser, idleSeconds);  // the size prompt: its caret blinks
+  await page.keyboard.press('Enter');
+  await sleep(1000);
+  await page.evaluate(watchScript);
+  // The keypad's right arrow moves the cursor one cell; the new cell's
+  // outline crosses the grid's top line, where the pixel changes colour.
+  const editor = summary(await measureLatency(page, (i) => [150 + 5 * (i + 1) + 2, 50], () => 'Numpad6'));
+  await sleep(1000);
+  const editorCpu = await idleCpu(browser, idleSeconds);
+
+  const frame = 1000 / 60;
+  row('key press to changed canvas pixel, editor (median, worst)', `${editor.median.toFixed(1)} ms, ${editor.worst.toFixed(1)} ms`,
+    'within one frame', editor.medianFrames <= 1);
+  row('  in animation frames (median, worst)', `${editor.medianFrames}, ${editor.worstFrames}`, '1');
+  row('key press to changed canvas pixel, bare canvas (floor)', `${floor.median.toFixed(1)} ms, ${floor.worst.toFixed(1)} ms`, '');
+  row('  in animation frames (median, worst)', `${floor.medianFrames}, ${floor.worstFrames}`, '');
+  row(`idle renderer, editor screen (${idleSeconds} s)`, `${editorCpu.toFixed(2)} % of a core`, '< 1 %', editorCpu < 1);
+  row(`idle renderer, size prompt, its caret blinking (${idleSeconds} s)`, `${promptCpu.toFixed(2)} % of a core`, '');
+  row(`  bare canvas blinking a block as often (floor)`, `${floorBlinkCpu.toFixed(2)} % of a core`, '');
+
+  // What the page transferred, and what it would with compression.
+  const files = server.sent.requests.filter((r) => r.status === 200);
+  const raw = files.reduce((n, r) => n + r.bytes, 0);
+  const names = [...new Set(files.map((r) => r.path))];
+  const once = names.map((p) => readFileSync(join(pageDir, p)));
+  const rawOnce = once.reduce((n, b) => n + b.length, 0);
+  const gzip = once.reduce((n, b) => n + gzipSync(b, { level: 9 }).length, 0);
+  const brotli = once.reduce((n, b) => n + brotliCompressSync(b, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length, 0);
+  row(`page transferred (${names.join(', ')})`, `${(rawOnce / 1000).toFixed(1)} kB`, '< 1000 kB', rawOnce < 1e6);
+  row('  compressed, gzip -9', `${(gzip / 1000).toFixed(1)} kB`, '< 400 kB', gzip < 4e5);
+  row('  compressed, brotli 11', `${(brotli / 1000).toFixed(1)} kB`, '< 400 kB', brotli < 4e5);
+  if (raw !== rawOnce) row('  (requests in all, with the reload-free run)', `${(raw / 1000).toFixed(1)} kB`, '');
+} finally {
+  await browser.close();
+  await server.close();
+  rmSync(floorDir, { recursive: true, force: true });
+}
+
+const w = Math.max(...rows.map((r) => r[0].length));
+const v = Math.max(...rows.map((r) => r[1].length));
+console.log(`${'figure'.padEnd(w)} | ${'measured'.padEnd(v)} | goal`);
+for (const [figure, measured, goal, met] of rows) {
+  console.log(`${figure.padEnd(w)} | ${measured.padEnd(v)} | ${goal}${met ? '  ' + met : ''}`);
+}
+process.exit(rows.some((r) => r[3] === 'MISSED') ? 1 : 0);
