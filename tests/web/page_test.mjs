@@ -147,7 +147,10 @@ try {
   const fullScreen = (on) => until((want) => (document.fullscreenElement === document.getElementById('stage')) === want,
     on, on ? 'full screen' : 'leaving full screen');
   await altEnter();
-  const full = await fullScreen(true);
+  const full = await fullScreen(true) && await until(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return r.width === window.innerWidth || r.height === window.innerHeight;
+  }, null, 'the picture placed in the full screen');
   const shape = await page.evaluate(() => {
     const r = document.getElementById('screen').getBoundingClientRect();
     return [r.width, r.height, window.innerWidth, window.innerHeight];

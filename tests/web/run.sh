@@ -1,22 +1,48 @@
 #!/bin/sh
 # The web page's tests: builds the page with the `web` preset (Debian's
 # Emscripten), checks that exceptions cross Asyncify waits in this
-# Emscripten, and drives the page in Debian's headless chromium.
-# Needs what scripts/setup.sh installs for the tests; the first run fetches
-# the Debian sources of zlib and libpng and the test's npm packages (from
-# tests/web/package-lock.json).
+# Emscripten, and drives the page in Debian's headless chromium. Prints
+# every check; with a path, also writes them there as JUnit for ./test.sh.
+# Exits non-zero when a check failed.
+#
+#   tests/web/run.sh [JUNIT.xml]
+#
+# Needs what `scripts/setup.sh test` installs; the first run fetches the
+# Debian sources of zlib and libpng and the test's npm packages (as
+# tests/web/package-lock.json pins them).
 set -eu
 cd "$(dirname "$0")/../.."
+junit=${1:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
 scripts/web_sources.sh
 cmake --preset web >/dev/null
 cmake --build --preset web -j "${MORV_JOBS:-$(nproc)}"
-
-# Node 18 and later would load the check's WebAssembly with a fetch that
-# this Emscripten's script does not expect; without it, it reads the file.
-node --no-experimental-fetch build/web/src/platform/web/morv_asyncify_check.js
-
 if [ ! -d tests/web/node_modules/puppeteer-core ]; then
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 fi
-node tests/web/page_test.mjs build/web/page
+
+status=0
+runs=""
+# NAME COMMAND...: runs one test program, shows its output, keeps it for the report.
+check() {
+    name=$1
+    shift
+    code=0
+    "$@" >"$work/$name.out" 2>&1 || code=$?
+    cat "$work/$name.out"
+    [ "$code" -eq 0 ] || status=1
+    runs="$runs $name:$code:$work/$name.out"
+}
+
+# Node 18 and later would load the check's WebAssembly with a fetch that
+# this Emscripten's script does not expect; without it, it reads the file.
+check asyncify node --no-experimental-fetch build/web/src/platform/web/morv_asyncify_check.js
+check page node tests/web/page_test.mjs build/web/page
+
+if [ -n "$junit" ]; then
+    # shellcheck disable=SC2086
+    python3 tests/web/junit_of_checks.py "$junit" $runs
+fi
+exit "$status"
