@@ -15,6 +15,7 @@ import puppeteer from 'puppeteer-core';
 import { launchBrowser, servePage } from './page_support.mjs';
 
 const pageDir = process.argv[2];
+const spriteName = 'caf\u00e9.spr';  // typed in Latin-1, a UTF-8 name in the page's files
 if (!pageDir) {
   console.error('usage: node page_test.mjs PAGE_DIR');
   process.exit(2);
@@ -77,6 +78,17 @@ try {
   const session = await page.createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   await page.setViewport({ width: 1200, height: 800 });
+  // The bell's tones, as the page asks Web Audio for them.
+  await page.evaluateOnNewDocument(() => {
+    window.tones = [];
+    const create = AudioContext.prototype.createOscillator;
+    AudioContext.prototype.createOscillator = function () {
+      const tone = create.call(this);
+      const start = tone.start.bind(tone);
+      tone.start = (...a) => { window.tones.push({ type: tone.type, hz: tone.frequency.value }); start(...a); };
+      return tone;
+    };
+  });
   await page.goto(server.url);
 
   // Reads canvas pixels (frame coordinates) as [r, g, b].
@@ -135,6 +147,17 @@ try {
   await page.keyboard.press('Space');
   await until(() => document.getElementById('screen').height === 350, null, 'the size prompt');
   check(same(await canvasSize(), [640, 350]), 'the size prompt is in the 640 by 350 mode');
+  // Its caret blinks: the prompt's row changes by itself, and comes back.
+  const rowPixels = () => page.evaluate(() =>
+    Array.from(document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 14).data).join());
+  const lit = await rowPixels();
+  const blinked = await until((before) =>
+    Array.from(document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 14).data).join() !== before,
+  lit, 'the caret to blink');
+  const back = blinked && await until((before) =>
+    Array.from(document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 14).data).join() === before,
+  lit, 'the caret to blink back');
+  check(blinked && back, 'the caret of the size prompt blinks');
   // Alt+Enter in the middle of the answer: full screen, and the Enter
   // stays with the page (were it typed, the answer "10," would end here
   // and the sprite below would not be 10 by 4).
@@ -232,44 +255,50 @@ try {
   await page.keyboard.type('y');
   await page.keyboard.press('Enter');
   await inkInCell(20, 20, 'the name prompt');
-  await page.keyboard.type('web.spr');
+  // A letter of another layout: the key where a US keyboard has ; types é.
+  await page.keyboard.type('caf');
+  await session.send('Input.dispatchKeyEvent', { type: 'keyDown', code: 'Semicolon', key: '\u00e9', text: '\u00e9' });
+  await session.send('Input.dispatchKeyEvent', { type: 'keyUp', code: 'Semicolon', key: '\u00e9' });
+  await page.keyboard.type('.spr');
   await page.keyboard.press('Enter');
-  const listed = await until(() => !!document.querySelector('#sprites li[data-name="web.spr"]'), null,
+  const listed = await until((name) => !!document.querySelector(`#sprites li[data-name="${name}"]`), spriteName,
     'the saved sprite in the list');
   check(listed, 'the saved sprite is listed beside the canvas');
   await until(() => document.body.dataset.storage === 'stored', null, 'the page storing its files');
-  check(await page.evaluate(() => Module.morvPage.bells) === 1, 'the save rang the bell once');
+  const tones = await page.evaluate(() => window.tones);
+  check(tones.length === 1 && tones[0].type === 'square' && tones[0].hz === 880,
+    `the save rang the bell once, a square tone (${JSON.stringify(tones)})`);
   await page.keyboard.press('Space');  // back to the editor
 
   let downloaded = null;
   for (let i = 0; i < 200 && !downloaded; ++i) {
-    if (readdirSync(downloads).includes('web.spr')) downloaded = readFileSync(join(downloads, 'web.spr'));
+    if (readdirSync(downloads).includes(spriteName)) downloaded = readFileSync(join(downloads, spriteName));
     else await new Promise((r) => setTimeout(r, 25));
   }
   const expected = spriteFile(10, 4, cells);
-  check(downloaded !== null, 'the save was offered as a download under its name');
+  check(downloaded !== null, `the save was offered as a download under its name, ${spriteName}`);
   check(downloaded !== null && downloaded.equals(expected),
     `the downloaded file is the sprite file of the painted cells (${expected.length} bytes)`);
   if (downloaded && !downloaded.equals(expected)) {
     console.log('  expected ' + expected.toString('hex'));
     console.log('  got      ' + downloaded.toString('hex'));
   }
-  const pngSize = await page.evaluate(async () => {
-    const link = document.querySelector('#sprites li[data-name="web.spr"] a.sprite-png');
+  const pngSize = await page.evaluate(async (name) => {
+    const link = document.querySelector(`#sprites li[data-name="${name}"] a.sprite-png`);
     if (!link) return null;
     const bytes = new DataView(await (await fetch(link.href)).arrayBuffer());
     return [bytes.getUint32(16), bytes.getUint32(20)];
-  });
+  }, spriteName);
   check(pngSize !== null && same(pngSize, [80, 32]), 'the PNG link holds the sprite drawn 8 times as large');
 
   // A reload keeps the sprite.
   await page.reload();
-  check(await until(() => !!document.querySelector('#sprites li[data-name="web.spr"]'), null,
+  check(await until((name) => !!document.querySelector(`#sprites li[data-name="${name}"]`), spriteName,
     'the sprite listed after a reload'), 'after a reload the sprite is still listed');
-  const kept = await page.evaluate(async () => {
-    const link = document.querySelector('#sprites li[data-name="web.spr"] a.sprite-file');
+  const kept = await page.evaluate(async (name) => {
+    const link = document.querySelector(`#sprites li[data-name="${name}"] a.sprite-file`);
     return Array.from(new Uint8Array(await (await fetch(link.href)).arrayBuffer()));
-  });
+  }, spriteName);
   check(Buffer.from(kept).equals(expected), 'the kept sprite has the same bytes');
 
   // F10 quits after its question; the canvas then says the program ended.
