@@ -101,11 +101,11 @@ try {
     return [c.width, c.height];
   });
   const same = (a, b) => a.length === b.length && a.every((v, i) => v === b[i]);
-  // Waits until `probe` (run in the page) is true; a stuck program fails here.
+  // Waits until `probe` (run in the page) is true. A program that is stuck
+  // ends the run here: what follows would only wait in vain.
   const until = (probe, arg, what) =>
     page.waitForFunction(probe, { timeout: 10000, polling: 20 }, arg).then(() => true, () => {
-      check(false, `timed out waiting for ${what}`);
-      return false;
+      throw new Error(`timed out waiting for ${what}`);
     });
   // Waits for ink (anything but black) in a text cell of the 8 by 14 mode-9 font.
   const inkInCell = (row, column, what) => until(([r, c]) => {

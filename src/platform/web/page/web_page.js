@@ -20,6 +20,7 @@
   let wake = null;           // ends the program's sleep
   let audio = null;
   const swallowedKeys = new Set();  // keys whose key-up the page keeps to itself
+  const heldKeys = new Map();  // code -> key, for the key-ups a lost focus would swallow
   const blobUrls = [];
 
   // ---- the canvas's place: 4:3, as large as fits, centred ----------------
@@ -74,12 +75,22 @@
       if (!e.repeat) toggleFullScreen();
       return;
     }
+    heldKeys.set(e.code, e.key);
     push({ kind: 1, down: 1, repeat: e.repeat ? 1 : 0, modifiers: modifierBits(e), code: e.code, key: e.key });
   });
   canvas.addEventListener('keyup', (e) => {
     e.preventDefault();
     if (swallowedKeys.delete(e.code)) return;
+    heldKeys.delete(e.code);
     push({ kind: 1, down: 0, repeat: 0, modifiers: modifierBits(e), code: e.code, key: e.key });
+  });
+  // Keys held when the canvas loses the focus are let go: their key-ups
+  // would go elsewhere, and a Shift or Ctrl would stay down for the program.
+  canvas.addEventListener('blur', () => {
+    // (forEach: this Emscripten's script minifier breaks destructuring in for-of)
+    heldKeys.forEach((key, code) => push({ kind: 1, down: 0, repeat: 0, modifiers: 0, code, key }));
+    heldKeys.clear();
+    swallowedKeys.clear();
   });
 
   // Pointer positions relative to the canvas, in its CSS pixels, with the
@@ -180,9 +191,13 @@
     noSprites.hidden = names.length > 0;
   }
 
-  function offerDownload(name) {
-    const link = spriteList.querySelector('li[data-name="' + CSS.escape(name) + '"] a.sprite-file');
-    if (link) link.click();
+  // Hands a saved file to the browser as a download under its own name.
+  function offerDownload(path) {
+    const link = document.createElement('a');
+    link.download = path.split('/').pop();
+    link.href = URL.createObjectURL(new Blob([FS.readFile(path)], { type: 'application/octet-stream' }));
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }
 
   // Keeps the folder in the browser's storage; the page says when it is kept.
@@ -274,13 +289,14 @@
     bells: 0,
 
     fileSaved(path) {
-      const name = path.split('/').pop();
+      const full = path.startsWith('/') ? path : FS.cwd() + '/' + path;
       // The save is still under way (it reads the file back): look once the
-      // program sleeps again.
+      // program sleeps again. A file saved outside the stored folder is
+      // offered too, but not kept.
       setTimeout(() => {
         persist();
         refreshList();
-        offerDownload(name);
+        offerDownload(full);
       }, 0);
     },
 
