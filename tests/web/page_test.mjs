@@ -321,6 +321,19 @@ try {
   check(await pixelIs(0, 0, background, 'the instruction screen after Start again'),
     'Start again shows the instruction screen');
   check(await page.evaluate(() => document.body.dataset.program) === 'running', 'the program runs again');
+
+  // Ctrl+Break typed into the size prompt is another ending (after its note
+  // and a key), told the same way.
+  await page.keyboard.press('Space');
+  await until(() => document.getElementById('screen').height === 350, null, 'the size prompt');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('Pause');
+  await page.keyboard.up('Control');
+  await inkInCell(2, 1, 'the note after the break');  // "Hit any key to return to system"
+  await page.keyboard.press('Space');
+  await until(() => document.body.dataset.program === 'ended', null, 'the ending by Ctrl+Break');
+  check(await page.evaluate(() => document.body.dataset.ending === 'break' && !document.getElementById('ended').hidden),
+    'Ctrl+Break in a prompt ends the program, and the page says so');
 } catch (e) {
   check(false, `the run went on without a fault (${e.message})`);
 } finally {
