@@ -120,6 +120,7 @@ c.focus();</script>`);
   await floorPage.goto(floorServer.url);
   await floorPage.evaluate(watchScript);
   const floor = summary(await measureLatency(floorPage, () => [10, 10], () => 'KeyA'));
+  const floorIdleCpu = await idleCpu(browser, idleSeconds);
   // The floor of a blinking caret: the bare canvas blinking a block at the caret's pace.
   await floorPage.evaluate(() => {
     const g = document.getElementById('screen').getContext('2d');
@@ -156,6 +157,7 @@ c.focus();</script>`);
   row('key press to changed canvas pixel, bare canvas (floor)', `${floor.median.toFixed(1)} ms, ${floor.worst.toFixed(1)} ms`, '');
   row('  in animation frames (median, worst)', `${floor.medianFrames}, ${floor.worstFrames}`, '');
   row(`idle renderer, editor screen (${idleSeconds} s)`, `${editorCpu.toFixed(2)} % of a core`, '< 1 %', editorCpu < 1);
+  row('  bare canvas with nothing to do (floor)', `${floorIdleCpu.toFixed(2)} % of a core`, '');
   row(`idle renderer, size prompt, its caret blinking (${idleSeconds} s)`, `${promptCpu.toFixed(2)} % of a core`, '');
   row(`  bare canvas blinking a block as often (floor)`, `${floorBlinkCpu.toFixed(2)} % of a core`, '');
 
