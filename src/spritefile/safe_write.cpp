@@ -176,7 +176,7 @@ WriteResult fill(FileSystem& fs, int fd, const FileStatus& existing, std::span<c
     if (!back.ok()) {
         return fail(FileError::pathFileAccess, back.error);
     }
-    if (!std::ranges::equal(back.value, bytes)) {
+    if (!std::equal(back.value.begin(), back.value.end(), bytes.begin(), bytes.end())) {
         return refuse(FileError::pathFileAccess, WriteProblem::readBackDiffers);
     }
     return {};
@@ -278,7 +278,7 @@ WriteResult writeFileSafely(FileSystem& fs, std::string_view name, std::span<con
     if (!back.ok()) {
         return fail(FileError::pathFileAccess, back.error);
     }
-    if (!std::ranges::equal(back.value, bytes)) {
+    if (!std::equal(back.value.begin(), back.value.end(), bytes.begin(), bytes.end())) {
         return refuse(FileError::pathFileAccess, WriteProblem::readBackDiffers);
     }
     return {};
