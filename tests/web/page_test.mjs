@@ -301,13 +301,49 @@ try {
   }, spriteName);
   check(Buffer.from(kept).equals(expected), 'the kept sprite has the same bytes');
 
-  // F10 quits after its question; the canvas then says the program ended.
+  // The file button opens the downloaded sprite as `morvantilux FILE`
+  // would: the running program (on its instruction screen) closes, starts
+  // again with the file, and after the instruction screen the editor shows
+  // the sprite's cells, with no size asked.
   await pixelIs(0, 0, background, 'the instruction screen after the reload');
+  const previewShows = async (width, height, colourAt, what) => {
+    const points = [];
+    for (let y = 0; y < height; ++y) for (let x = 0; x < width; ++x) points.push(preview(x, y));
+    const got = await pixels(points);
+    const wrong = points.filter((_, i) => !same(got[i], egaColour(colourAt(i % width, Math.floor(i / width)))));
+    check(wrong.length === 0, `${what} (${wrong.length} of ${points.length} preview pixels differ)`);
+  };
+  await (await page.$('#open-file')).uploadFile(join(downloads, spriteName));
+  await until(() => document.body.dataset.program === 'running' && document.body.dataset.ending === 'closed', null,
+    'the program started again with the file');
+  await pixelIs(0, 0, background, 'the instruction screen of the run with the file');
   await page.keyboard.press('Space');
-  await until(() => document.getElementById('screen').height === 350, null, 'the size prompt');
-  await page.keyboard.type('3,3');
+  await pixelIs(gridLeft + 10 * pitch, gridTop + 2, yellow, 'the editor screen of the opened sprite');
+  await parkPointer();
+  await previewShows(10, 4, (x, y) => cells.get(`${x},${y}`) ?? 0, 'the opened sprite is the saved one, cell by cell');
+
+  // A PNG dropped on the picture while the editor runs: the quit question
+  // comes first, and after it the picture opens, one cell a pixel (the
+  // list's PNG is the sprite drawn 8 pixels to a cell, so 80 by 32 cells).
+  await page.evaluate(async (name) => {
+    const link = document.querySelector(`#sprites li[data-name="${name}"] a.sprite-png`);
+    const picture = new File([await (await fetch(link.href)).blob()], 'picture.png', { type: 'image/png' });
+    const drop = new DataTransfer();
+    drop.items.add(picture);
+    document.getElementById('stage').dispatchEvent(new DragEvent('drop', { dataTransfer: drop, bubbles: true, cancelable: true }));
+  }, spriteName);
+  await inkInCell(10, 10, 'the quit question before the dropped file opens');
+  await page.keyboard.type('y');
   await page.keyboard.press('Enter');
-  await pixelIs(gridLeft + 3 * pitch, gridTop + 2, yellow, 'the editor screen');
+  await pixelIs(0, 0, background, 'the instruction screen of the run with the dropped PNG');
+  check(await page.evaluate(() => document.body.dataset.ending) === 'quit', 'the dropped file waited for the quit');
+  await page.keyboard.press('Space');
+  await pixelIs(gridLeft + 80 * pitch, gridTop + 2, yellow, 'the editor screen of the dropped PNG');
+  await parkPointer();
+  await previewShows(80, 32, (x, y) => cells.get(`${Math.floor(x / 8)},${Math.floor(y / 8)}`) ?? 0,
+    'the dropped PNG opens as its pixels, 80 by 32');
+
+  // F10 quits after its question; the canvas then says the program ended.
   await page.keyboard.press('F10');
   await inkInCell(10, 10, 'the quit question');
   await page.keyboard.type('y');
@@ -334,6 +370,19 @@ try {
   await until(() => document.body.dataset.program === 'ended', null, 'the ending by Ctrl+Break');
   check(await page.evaluate(() => document.body.dataset.ending === 'break' && !document.getElementById('ended').hidden),
     'Ctrl+Break in a prompt ends the program, and the page says so');
+
+  // A file that is no sprite is refused as the command line refuses it, in
+  // one line, and nothing runs.
+  await page.evaluate(() => {
+    const drop = new DataTransfer();
+    drop.items.add(new File(['not a sprite\n'], 'notes.txt', { type: 'text/plain' }));
+    document.getElementById('stage').dispatchEvent(new DragEvent('drop', { dataTransfer: drop, bubbles: true, cancelable: true }));
+  });
+  await until(() => document.body.dataset.ending === 'refused', null, 'the refusal of notes.txt');
+  const refusal = await page.evaluate(() => document.getElementById('status-text').textContent);
+  check(/^morvantilux: \/open\/notes\.txt: .+/.test(refusal) && !refusal.includes('\n'),
+    `a file that is no sprite is refused in one line (${refusal})`);
+  check(await page.evaluate(() => !document.getElementById('ended').hidden), 'after the refusal the page says the program has ended');
 } catch (e) {
   check(false, `the run went on without a fault (${e.message})`);
 } finally {

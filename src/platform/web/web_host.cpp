@@ -21,7 +21,7 @@ constexpr std::int64_t kLongestIdleUs = 1'000'000;
 
 // One event of the page's queue, as web_page.js writes it.
 struct PageEvent {
-    std::int32_t kind = 0;  // 0 none, 1 key, 2 pointer moved, 3 button
+    std::int32_t kind = 0;  // 0 none, 1 key, 2 pointer moved, 3 button, 4 the page asks the program to close
     std::int32_t down = 0;
     std::int32_t repeat = 0;
     std::int32_t modifiers = 0;  // bits: 1 shift, 2 ctrl, 4 alt, 8 Num Lock
@@ -154,6 +154,9 @@ bool WebHost::deliverQueued(EventSink& sink) {
             }
             break;
         }
+        case 4:
+            sink.onCloseRequested();
+            break;
         default:
             break;
         }

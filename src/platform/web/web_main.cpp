@@ -1,14 +1,17 @@
 // MORVANTILUX in a web page: the entries the page calls. The page starts the
-// program once its stored files are loaded, and again from its button after
-// an ending; it turns saved sprites into pictures with the companion tool.
+// program once its stored files are loaded, again from its button after an
+// ending, and with a file the user opened in the page as `morvantilux FILE`
+// starts with it; it turns saved sprites into pictures with the companion tool.
 #include <emscripten.h>
 #include <unistd.h>
 
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "devices/error.h"
 #include "editor/program.h"
 #include "platform/web/web_files.h"
@@ -18,6 +21,7 @@
 namespace {
 
 EM_JS(void, morv_program_ended, (const char* how), { Module.morvPage.programEnded(UTF8ToString(how)); });
+EM_JS(void, morv_page_note, (const char* text), { Module.morvPage.note(UTF8ToString(text)); });
 EM_JS(void, morv_console_error, (const char* text), { console.error(UTF8ToString(text)); });
 EM_JS(void, morv_console_warning, (const char* text), { console.warn(UTF8ToString(text)); });
 
@@ -40,14 +44,32 @@ extern "C" {
 
 // Runs the program until it ends; the page hears of the ending. It returns
 // to the page at the program's first wait (Asyncify) and goes on from there.
-EMSCRIPTEN_KEEPALIVE void morv_start() {
+// `file`, when not empty, is read as the command line's FILE would be: the
+// sprite is continued, or what was wrong with it told and nothing run.
+EMSCRIPTEN_KEEPALIVE void morv_start(const char* file) {
+    const std::string path = file != nullptr ? file : "";  // the page frees it at the first wait
+    std::optional<morv::spritefile::SpritePixels> sprite;
+    if (!path.empty()) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const std::vector<std::string> args{path};
+        morv::app::Start start = morv::app::readCommandLine(args, out, err);
+        if (!err.str().empty()) {
+            morv_page_note(err.str().c_str());
+        }
+        if (start.exitNow) {
+            morv_program_ended("refused");
+            return;
+        }
+        sprite = std::move(start.sprite);
+    }
     const char* how = "ended";
     {
         ::chdir(morv::platform::web::kSpriteFolder);
         morv::platform::web::PageFiles files;
         auto host = std::make_unique<morv::platform::web::WebHost>();
         try {
-            morv::editor::runProgram(*host, files);
+            morv::editor::runProgram(*host, files, sprite);
         } catch (const morv::devices::EndSignal& signal) {
             how = endingName(signal.reason);
         } catch (const std::exception& e) {

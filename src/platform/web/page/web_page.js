@@ -6,6 +6,7 @@
 
 (function () {
   const SPRITE_FOLDER = '/sprites';
+  const OPEN_FOLDER = '/open';
   const PNG_FOLDER = '/tmp/png';
   const PNG_SCALE = 8;
 
@@ -22,6 +23,8 @@
   const swallowedKeys = new Set();  // keys whose key-up the page keeps to itself
   const heldKeys = new Map();  // code -> key, for the key-ups a lost focus would swallow
   const blobUrls = [];
+  let running = false;
+  let pendingOpen = null;  // a file to start with once the program has ended
 
   // ---- the canvas's place: 4:3, as large as fits, centred ----------------
 
@@ -209,6 +212,54 @@
     });
   }
 
+  // ---- opening a sprite ----------------------------------------------------
+
+  const statusBox = document.getElementById('status');
+  const statusText = document.getElementById('status-text');
+  const statusCancel = document.getElementById('status-cancel');
+  function say(text, cancellable) {
+    statusText.textContent = text;
+    statusBox.hidden = !text;
+    statusCancel.hidden = !cancellable;
+  }
+
+  // A file opened in the page starts the program with it, as the command
+  // line's FILE would. A running program is asked to close first, as a
+  // window would be: on the editor screen that is the quit question, so
+  // nothing is lost unasked.
+  async function openFile(file) {
+    if (!file) return;
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    try { FS.mkdir(OPEN_FOLDER); } catch (e) { /* it is there */ }
+    const path = OPEN_FOLDER + '/' + file.name.replace(/\//g, '_');
+    FS.writeFile(path, bytes);
+    if (!running) {
+      say('', false);
+      start(path);
+      return;
+    }
+    pendingOpen = path;
+    say(file.name + ' opens when this run ends: answer the question.', true);
+    push({ kind: 4 });
+    canvas.focus();
+  }
+  statusCancel.addEventListener('click', () => {
+    pendingOpen = null;
+    say('', false);
+    canvas.focus();
+  });
+  const picker = document.getElementById('open-file');
+  document.getElementById('open').addEventListener('click', () => picker.click());
+  picker.addEventListener('change', () => {
+    openFile(picker.files[0]);
+    picker.value = '';
+  });
+  stage.addEventListener('dragover', (e) => e.preventDefault());
+  stage.addEventListener('drop', (e) => {
+    e.preventDefault();
+    openFile(e.dataTransfer.files[0]);
+  });
+
   // ---- the program's half calls these -------------------------------------
 
   Module.morvPage = {
@@ -300,23 +351,47 @@
       }, 0);
     },
 
+    // What the opening of a file had to say (an error, or colours taken to
+    // the nearest default one), as `morvantilux FILE` says it on its error stream.
+    note(text) {
+      say(text.trim(), false);
+    },
+
     programEnded(how) {
+      running = false;
       document.body.dataset.program = 'ended';
       document.body.dataset.ending = how;
+      if (pendingOpen) {
+        const path = pendingOpen;
+        pendingOpen = null;
+        say('', false);
+        setTimeout(() => start(path), 0);
+        return;
+      }
       endedBox.hidden = false;
       document.getElementById('restart').focus();
     },
   };
 
-  function start() {
+  // Runs the program, with `path` as its FILE when given.
+  function start(path) {
     endedBox.hidden = true;
+    running = true;
     document.body.dataset.program = 'running';
     canvas.focus();
-    // Returns at the program's first wait; the program goes on from there.
-    _morv_start();
+    let file = 0;
+    if (path) {
+      const size = lengthBytesUTF8(path) + 1;
+      file = _malloc(size);
+      stringToUTF8(path, file, size);
+    }
+    // Returns at the program's first wait, when the path has been read; the
+    // program goes on from there.
+    _morv_start(file);
+    if (file) _free(file);
   }
 
-  document.getElementById('restart').addEventListener('click', () => setTimeout(start, 0));
+  document.getElementById('restart').addEventListener('click', () => setTimeout(() => start(null), 0));
 
   Module.preRun = (Module.preRun || []).concat(() => {
     FS.mkdir(SPRITE_FOLDER);
@@ -330,6 +405,6 @@
   Module.onRuntimeInitialized = () => {
     refreshList();
     document.body.dataset.storage = 'stored';
-    start();
+    start(null);
   };
 })();
