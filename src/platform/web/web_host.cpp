@@ -15,10 +15,6 @@ namespace morv::platform::web {
 
 namespace {
 
-// The longest the host sleeps when the program polls and nothing is due: a
-// program that polls for something other than input still comes round.
-constexpr std::int64_t kLongestIdleUs = 1'000'000;
-
 // One event of the page's queue, as web_page.js writes it.
 struct PageEvent {
     std::int32_t kind = 0;  // 0 none, 1 key, 2 pointer moved, 3 button, 4 the page asks the program to close
@@ -198,7 +194,7 @@ void WebHost::waitEvents(EventSink& sink, std::chrono::milliseconds limit) {
 void WebHost::idle(EventSink& sink) {
     showIfDue();
     if (!deliverQueued(sink)) {
-        sleep(kLongestIdleUs);
+        sleep(-1);  // until input, or a deadline of the host's own
         deliverQueued(sink);
     }
     showIfDue();
