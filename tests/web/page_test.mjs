@@ -67,6 +67,7 @@ function check(ok, what) {
 }
 
 const consoleErrors = [];
+const elsewhere = [];  // requests that went anywhere but the page's server
 const downloads = mkdtempSync(join(tmpdir(), 'morv-downloads-'));
 const server = await servePage(pageDir);
 const browser = await launchBrowser(puppeteer);
@@ -75,6 +76,12 @@ try {
   const page = await browser.newPage();
   page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
   page.on('pageerror', (e) => consoleErrors.push(String(e)));
+  // Nothing is fetched from anywhere but the page's own server.
+  const origin = new URL(server.url).origin;
+  page.on('request', (r) => {
+    const url = r.url();
+    if (!url.startsWith(origin + '/') && !url.startsWith('blob:') && !url.startsWith('data:')) elsewhere.push(url);
+  });
   const session = await page.createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   await page.setViewport({ width: 1200, height: 800 });
@@ -391,6 +398,8 @@ try {
   rmSync(downloads, { recursive: true, force: true });
 }
 
+check(elsewhere.length === 0, 'the page fetched nothing but its own files' +
+  (elsewhere.length ? ': ' + elsewhere.join(' ') : ''));
 check(consoleErrors.length === 0, 'no error in the browser console' +
   (consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''));
 console.log(`${passes} passed, ${failures} failed`);
