@@ -387,7 +387,7 @@ try {
   });
   await until(() => document.body.dataset.ending === 'refused', null, 'the refusal of notes.txt');
   const refusal = await page.evaluate(() => document.getElementById('status-text').textContent);
-  check(/^morvantilux: \/open\/notes\.txt: .+/.test(refusal) && !refusal.includes('\n'),
+  check(/^morvantilux: notes\.txt: .+/.test(refusal) && !refusal.includes('\n'),
     `a file that is no sprite is refused in one line (${refusal})`);
   check(await page.evaluate(() => !document.getElementById('ended').hidden), 'after the refusal the page says the program has ended');
 } catch (e) {

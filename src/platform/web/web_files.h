@@ -12,6 +12,8 @@ namespace morv::platform::web {
 
 // Where the page's own storage is mounted; the program runs in it.
 inline constexpr const char* kSpriteFolder = "/sprites";
+// Where the page puts a file the user opens (web_page.js knows it too).
+inline constexpr const char* kOpenFolder = "/open";
 
 class PageFiles final : public spritefile::FileSystem {
 public:

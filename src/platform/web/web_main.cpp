@@ -50,6 +50,9 @@ EMSCRIPTEN_KEEPALIVE void morv_start(const char* file) {
     const std::string path = file != nullptr ? file : "";  // the page frees it at the first wait
     std::optional<morv::spritefile::SpritePixels> sprite;
     if (!path.empty()) {
+        // Read where the page put it, so that what is said about it names
+        // the file as the user knows it.
+        ::chdir(morv::platform::web::kOpenFolder);
         std::ostringstream out;
         std::ostringstream err;
         const std::vector<std::string> args{path};

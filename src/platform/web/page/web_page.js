@@ -6,7 +6,7 @@
 
 (function () {
   const SPRITE_FOLDER = '/sprites';
-  const OPEN_FOLDER = '/open';
+  const OPEN_FOLDER = '/open';  // web_files.h: kOpenFolder
   const PNG_FOLDER = '/tmp/png';
   const PNG_SCALE = 8;
 
@@ -231,8 +231,11 @@
     if (!file) return;
     const bytes = new Uint8Array(await file.arrayBuffer());
     try { FS.mkdir(OPEN_FOLDER); } catch (e) { /* it is there */ }
-    const path = OPEN_FOLDER + '/' + file.name.replace(/\//g, '_');
-    FS.writeFile(path, bytes);
+    const name = file.name.replace(/\//g, '_');
+    FS.writeFile(OPEN_FOLDER + '/' + name, bytes);
+    // Named as the command line would name it, relative to where it lies;
+    // a name that looks like an option gets "./" before it.
+    const path = name.startsWith('-') ? './' + name : name;
     if (!running) {
       say('', false);
       start(path);
