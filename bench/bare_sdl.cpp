@@ -16,8 +16,8 @@ struct Colour {
     Uint8 blue;
 };
 
-constexpr std::array<Colour, 2> kKeyColours{{{200, 40, 40}, {40, 200, 40}}};
-constexpr std::array<Colour, 3> kClickColours{{{40, 40, 200}, {200, 200, 40}, {200, 40, 200}}};
+constexpr std::array<Colour, 2> keyColours{{{200, 40, 40}, {40, 200, 40}}};
+constexpr std::array<Colour, 3> clickColours{{{40, 40, 200}, {200, 200, 40}, {200, 40, 200}}};
 
 void fill(SDL_Renderer* renderer, Colour c, SDL_Rect r) {
     SDL_SetRenderDrawColor(renderer, c.red, c.green, c.blue, 255);
@@ -43,16 +43,16 @@ int main(int, char**) {
     }
     SDL_SetRenderDrawColor(renderer, 128, 128, 128, 255);
     SDL_RenderClear(renderer);
-    fill(renderer, kKeyColours[0], {40, 40, 64, 64});
+    fill(renderer, keyColours[0], {40, 40, 64, 64});
     SDL_RenderPresent(renderer);
     std::size_t keys = 0;
     std::size_t clicks = 0;
     SDL_Event event;
     while (SDL_WaitEvent(&event) != 0 && event.type != SDL_QUIT) {
         if (event.type == SDL_KEYDOWN) {
-            fill(renderer, kKeyColours[++keys % kKeyColours.size()], {40, 40, 64, 64});
+            fill(renderer, keyColours[++keys % keyColours.size()], {40, 40, 64, 64});
         } else if (event.type == SDL_MOUSEBUTTONDOWN) {
-            fill(renderer, kClickColours[clicks++ % kClickColours.size()],
+            fill(renderer, clickColours[clicks++ % clickColours.size()],
                  {event.button.x - 2, event.button.y - 2, 5, 5});
         } else if (!(event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)) {
             continue;

@@ -19,8 +19,8 @@ int main() {
     XSelectInput(d, w, ExposureMask | KeyPressMask | ButtonPressMask);
     const GC gc = XCreateGC(d, w, 0, nullptr);
     XMapWindow(d, w);
-    constexpr std::array<unsigned long, 2> kKeyColours{0xc82828, 0x28c828};
-    constexpr std::array<unsigned long, 3> kClickColours{0x2828c8, 0xc8c828, 0xc828c8};
+    constexpr std::array<unsigned long, 2> keyColours{0xc82828, 0x28c828};
+    constexpr std::array<unsigned long, 3> clickColours{0x2828c8, 0xc8c828, 0xc828c8};
     std::size_t keys = 0;
     std::size_t clicks = 0;
     for (;;) {
@@ -29,13 +29,13 @@ int main() {
         if (e.type == Expose && e.xexpose.count == 0) {
             XSetForeground(d, gc, 0x808080);
             XFillRectangle(d, w, gc, 0, 0, 960, 720);
-            XSetForeground(d, gc, kKeyColours[keys % kKeyColours.size()]);
+            XSetForeground(d, gc, keyColours[keys % keyColours.size()]);
             XFillRectangle(d, w, gc, 40, 40, 64, 64);
         } else if (e.type == KeyPress) {
-            XSetForeground(d, gc, kKeyColours[++keys % kKeyColours.size()]);
+            XSetForeground(d, gc, keyColours[++keys % keyColours.size()]);
             XFillRectangle(d, w, gc, 40, 40, 64, 64);
         } else if (e.type == ButtonPress) {
-            XSetForeground(d, gc, kClickColours[clicks++ % kClickColours.size()]);
+            XSetForeground(d, gc, clickColours[clicks++ % clickColours.size()]);
             XFillRectangle(d, w, gc, e.xbutton.x - 2, e.xbutton.y - 2, 5, 5);
         }
         XFlush(d);

@@ -19,18 +19,18 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMicrosecond);
 
-constexpr int kMovesPerRun = 2000;
+constexpr int movesPerRun = 2000;
 
 void BM_CursorMove90x49(benchmark::State& state) {
     for (auto _ : state) {
         morv::platform::HeadlessHost host;
         morv::testing::openEditor(host.script(), 90, 49);
-        for (int i = 0; i < kMovesPerRun / 2; ++i) {
+        for (int i = 0; i < movesPerRun / 2; ++i) {
             host.script().press(keys::keypadRight).press(keys::keypadLeft);
         }
         morv::testing::runEditor(host);
     }
-    state.counters["move"] = benchmark::Counter(static_cast<double>(state.iterations()) * kMovesPerRun,
+    state.counters["move"] = benchmark::Counter(static_cast<double>(state.iterations()) * movesPerRun,
                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CursorMove90x49)->Unit(benchmark::kMillisecond);
@@ -39,10 +39,10 @@ void BM_MousePaint90x49(benchmark::State& state) {
     for (auto _ : state) {
         morv::platform::HeadlessHost host;
         morv::testing::openEditor(host.script(), 90, 49);
-        host.script().pointer(300, 200).button(0, true).idle(kMovesPerRun).button(0, false);
+        host.script().pointer(300, 200).button(0, true).idle(movesPerRun).button(0, false);
         morv::testing::runEditor(host);
     }
-    state.counters["paint"] = benchmark::Counter(static_cast<double>(state.iterations()) * kMovesPerRun,
+    state.counters["paint"] = benchmark::Counter(static_cast<double>(state.iterations()) * movesPerRun,
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MousePaint90x49)->Unit(benchmark::kMillisecond);

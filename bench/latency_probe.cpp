@@ -68,8 +68,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-constexpr auto kChangeLimit = std::chrono::seconds(2);
-constexpr auto kStartLimit = std::chrono::seconds(20);
+constexpr auto changeLimit = std::chrono::seconds(2);
+constexpr auto startLimit = std::chrono::seconds(20);
 
 struct DisplayCloser {
     void operator()(Display* d) const { XCloseDisplay(d); }
@@ -186,7 +186,7 @@ double msSince(Clock::time_point start) {
 
 // Polls the pixel until it is no longer `before`; the time from `start`.
 std::optional<double> timeChange(Display* d, Window w, Point at, unsigned long before, Clock::time_point start) {
-    while (Clock::now() - start < kChangeLimit) {
+    while (Clock::now() - start < changeLimit) {
         const auto now = pixelAt(d, w, at);
         if (now && *now != before) {
             return msSince(start);
@@ -434,7 +434,7 @@ bool ended(pid_t child, const char* name) {
 // The window of the run before must be gone, or it would be found.
 void awaitNoWindow(Display* d) {
     const auto start = Clock::now();
-    while (findWindow(d) && Clock::now() - start < kStartLimit) {
+    while (findWindow(d) && Clock::now() - start < startLimit) {
         std::this_thread::sleep_for(milliseconds(5));
     }
 }
@@ -447,7 +447,7 @@ int takeReference(Display* d, const char* path, int settleMs, char** argv) {
     }
     const auto start = Clock::now();
     std::optional<Target> w;
-    while (!(w = findWindow(d)) && Clock::now() - start < kStartLimit) {
+    while (!(w = findWindow(d)) && Clock::now() - start < startLimit) {
         if (ended(*child, argv[0])) {
             return 1;
         }
@@ -493,13 +493,13 @@ int takeReference(Display* d, const char* path, int settleMs, char** argv) {
 // picture has them, pixels that are not black, which a fresh window may show.
 std::vector<Point> samplePoints(const Picture& p) {
     std::vector<Point> points;
-    constexpr int kSide = 4;
-    for (int gy = 0; gy < kSide; ++gy) {
-        for (int gx = 0; gx < kSide; ++gx) {
+    constexpr int probeSide = 4;
+    for (int gy = 0; gy < probeSide; ++gy) {
+        for (int gx = 0; gx < probeSide; ++gx) {
             std::optional<Point> any;
             std::optional<Point> coloured;
-            for (int y = gy * p.height / kSide; y < (gy + 1) * p.height / kSide && !coloured; ++y) {
-                for (int x = gx * p.width / kSide; x < (gx + 1) * p.width / kSide && !coloured; ++x) {
+            for (int y = gy * p.height / probeSide; y < (gy + 1) * p.height / probeSide && !coloured; ++y) {
+                for (int x = gx * p.width / probeSide; x < (gx + 1) * p.width / probeSide && !coloured; ++x) {
                     const auto i = static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) +
                                    static_cast<std::size_t>(x);
                     if (p.steady[i] == 0) {
@@ -561,7 +561,7 @@ int measureStartup(Display* d, int runs, const char* path, char** argv) {
             return 1;
         }
         std::optional<double> shown;
-        while (!shown && Clock::now() - start < kStartLimit) {
+        while (!shown && Clock::now() - start < startLimit) {
             const auto poll = Clock::now();
             const auto w = findWindow(d);
             if (w && showsPicture(d, *w, *picture, samples)) {
@@ -590,7 +590,7 @@ int waitUntil(Display* d, char** argv) {
     const unsigned long hex = std::strtoul(argv[3], nullptr, 16);
     const Point f{std::atoi(argv[1]), std::atoi(argv[2])};
     const auto start = Clock::now();
-    while (Clock::now() - start < kStartLimit) {
+    while (Clock::now() - start < startLimit) {
         const auto w = findWindow(d);
         if (w) {
             const ImagePtr image(XGetImage(d, w->window, frameToWindow(*w, *frame, f).x,
@@ -615,7 +615,7 @@ int waitUntil(Display* d, char** argv) {
 
 int printWindow(Display* d) {
     const auto start = Clock::now();
-    while (Clock::now() - start < kStartLimit) {
+    while (Clock::now() - start < startLimit) {
         if (const auto w = findWindow(d)) {
             int x = 0;
             int y = 0;

@@ -23,9 +23,9 @@ using morv::devices::Screen;
 
 
 // The editor's grid: origin (150, 50), cells 5 pixels apart.
-constexpr int kGridX = 150;
-constexpr int kGridY = 50;
-constexpr int kPitch = 5;
+constexpr int gridX = 150;
+constexpr int gridY = 50;
+constexpr int cellPitchPixels = 5;
 
 struct ModeNine {
     QuietHost host;
@@ -37,7 +37,7 @@ void fillBox(benchmark::State& state) {
     ModeNine m;
     int attribute = 0;
     for (auto _ : state) {
-        m.screen.fillBox(kGridX + 1, kGridY + 1, kGridX + 4, kGridY + 4, attribute);
+        m.screen.fillBox(gridX + 1, gridY + 1, gridX + 4, gridY + 4, attribute);
         attribute = (attribute + 1) & 15;
         benchmark::ClobberMemory();
     }
@@ -61,12 +61,12 @@ void gridLines(benchmark::State& state) {
     const int rows = 49;
     for (auto _ : state) {
         for (int row = 0; row <= rows; ++row) {
-            const int y = kGridY + row * kPitch;
-            m.screen.drawLine(kGridX, y, kGridX + columns * kPitch, y, 14);
+            const int y = gridY + row * cellPitchPixels;
+            m.screen.drawLine(gridX, y, gridX + columns * cellPitchPixels, y, 14);
         }
         for (int column = 0; column <= columns; ++column) {
-            const int x = kGridX + column * kPitch;
-            m.screen.drawLine(x, kGridY, x, kGridY + rows * kPitch, 14);
+            const int x = gridX + column * cellPitchPixels;
+            m.screen.drawLine(x, gridY, x, gridY + rows * cellPitchPixels, 14);
         }
         // What comes next (the cursor, the readout, the frame) sees every line.
         benchmark::DoNotOptimize(m.screen.frame().pixels.data());
@@ -125,7 +125,7 @@ void putCursor(benchmark::State& state) {
     m.screen.drawBox(0, 0, 5, 5, 2);
     m.screen.captureImage(0, 0, 5, 5, cursor);
     for (auto _ : state) {
-        m.screen.putImageXor(kGridX, kGridY, cursor);
+        m.screen.putImageXor(gridX, gridY, cursor);
         benchmark::ClobberMemory();
     }
 }

@@ -47,10 +47,10 @@ constexpr platform::Palette makeDefaultPalette() {
     return p;
 }
 
-constexpr platform::Palette kDefaultPalette = makeDefaultPalette();
+constexpr platform::Palette defaultPaletteEntries = makeDefaultPalette();
 
 }  // namespace
 
-const platform::Palette& defaultPalette() { return kDefaultPalette; }
+const platform::Palette& defaultPalette() { return defaultPaletteEntries; }
 
 }  // namespace morv::devices

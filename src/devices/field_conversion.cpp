@@ -15,11 +15,11 @@ namespace morv::devices {
 namespace {
 
 // The longest line the line editor delivers; anything longer was not typed.
-constexpr std::size_t kMaxLineLength = 255;
+constexpr std::size_t maxLineLength = 255;
 
 // Exponents beyond this make every non-zero number overflow or round to 0,
 // so larger ones are held here instead of growing without end.
-constexpr std::int64_t kExponentCap = 100000;
+constexpr std::int64_t exponentCap = 100000;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -120,7 +120,7 @@ IntegerField LineReader::readDecimal(std::size_t from, bool negative) {
             q = blanksFrom(q + 1);
         }
         while (isDigit(at(q))) {
-            exponent = std::min(exponent * 10 + (at(q) - '0'), kExponentCap);
+            exponent = std::min(exponent * 10 + (at(q) - '0'), exponentCap);
             consumed = q + 1;
             q = blanksFrom(q + 1);
         }
@@ -224,7 +224,7 @@ std::string LineReader::readString() {
 
 Conversion convertFields(std::string_view line, std::span<const FieldType> fieldTypes) {
     Conversion result;
-    if (line.size() > kMaxLineLength || fieldTypes.empty()) return result;
+    if (line.size() > maxLineLength || fieldTypes.empty()) return result;
 
     LineReader reader(line);
     std::vector<FieldValue> values;

@@ -15,7 +15,7 @@ public:
     // every change of trapping state, so that a press is judged by the state
     // that was in force when it happened.
     virtual void pollInput() = 0;
-    // Show the changed picture, then wait up to `limit` (platform::Host::kNoLimit
+    // Show the changed picture, then wait up to `limit` (platform::Host::noLimit
     // for no limit; the call may return early) for input and recognise it.
     virtual void waitForInput(std::chrono::milliseconds limit) = 0;
     // The program polls an empty queue: give the processor back for a moment.

@@ -15,7 +15,7 @@ namespace scan = platform::scan;
 
 // The letters of the physical letter keys, where Ctrl+letter codes come
 // from when a host reports no character; 0 for the other keys.
-constexpr std::array<char, 0x33> kLetterAt = [] {
+constexpr std::array<char, 0x33> letterTable = [] {
     std::array<char, 0x33> letters{};
     constexpr std::string_view top = "QWERTYUIOP";
     constexpr std::string_view middle = "ASDFGHJKL";
@@ -26,7 +26,7 @@ constexpr std::array<char, 0x33> kLetterAt = [] {
     return letters;
 }();
 
-char letterAt(std::uint8_t scanCode) { return scanCode < kLetterAt.size() ? kLetterAt[scanCode] : '\0'; }
+char letterAt(std::uint8_t scanCode) { return scanCode < letterTable.size() ? letterTable[scanCode] : '\0'; }
 
 bool isAsciiLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 

@@ -7,8 +7,8 @@
 
 namespace morv::devices {
 
-std::array<KeyTrap::Record, KeyTrap::kKeyCount> KeyTrap::initialRecords() {
-    std::array<Record, kKeyCount> records{};
+std::array<KeyTrap::Record, KeyTrap::keyCount> KeyTrap::initialRecords() {
+    std::array<Record, keyCount> records{};
     namespace scan = platform::scan;
     for (int f = 1; f <= 10; ++f) {
         records[static_cast<std::size_t>(f - 1)].scanCode = static_cast<std::uint8_t>(scan::f1 + f - 1);
@@ -57,7 +57,7 @@ bool KeyTrap::recognise(const platform::KeyEvent& keyDown) {
     if (!keyDown.down || keyDown.scanCode == 0) {
         return false;
     }
-    for (int k = 1; k <= kKeyCount; ++k) {
+    for (int k = 1; k <= keyCount; ++k) {
         Record& r = record(k);
         if (r.state == State::off || !r.scanCode || *r.scanCode != keyDown.scanCode) {
             continue;
@@ -77,7 +77,7 @@ bool KeyTrap::recognise(const platform::KeyEvent& keyDown) {
 }
 
 bool KeyTrap::press(int keyNumber) {
-    if (keyNumber < 1 || keyNumber > kKeyCount) {
+    if (keyNumber < 1 || keyNumber > keyCount) {
         return false;
     }
     Record& r = record(keyNumber);
@@ -99,7 +99,7 @@ void KeyTrap::queueIfDue(int keyNumber) {
 
 void KeyTrap::enableAllKeys() {
     input_.pollInput();
-    for (int k = kKeyCount; k >= 1; --k) {
+    for (int k = keyCount; k >= 1; --k) {
         Record& r = record(k);
         r.state = State::on;
         queueIfDue(k);
@@ -108,7 +108,7 @@ void KeyTrap::enableAllKeys() {
 
 void KeyTrap::disableAllKeys() {
     input_.pollInput();
-    for (int k = 1; k <= kKeyCount; ++k) {
+    for (int k = 1; k <= keyCount; ++k) {
         Record& r = record(k);
         r.state = State::off;
         r.pressed = false;
@@ -132,7 +132,7 @@ void KeyTrap::collect() {
         return;
     }
     pressSeen_ = false;
-    for (int k = 1; k <= kKeyCount; ++k) {
+    for (int k = 1; k <= keyCount; ++k) {
         Record& r = record(k);
         if (!r.pressed) {
             continue;
@@ -156,7 +156,7 @@ void KeyTrap::dispatchPendingKeys() {
     Record& r = record(k);
     r.pending = false;
     r.state = State::suspended;
-    if (nesting_ >= kMaxNesting) {
+    if (nesting_ >= maxNesting) {
         throw ProgramError(errors::outOfStackSpace, /*trappable=*/false);
     }
     // A copy: the handler may rebind its own key while it runs.

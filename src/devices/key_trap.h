@@ -33,10 +33,10 @@ public:
     using Handler = std::function<void()>;
     enum class State { off, on, suspended };
 
-    static constexpr int kKeyCount = 31;
+    static constexpr int keyCount = 31;
     // Handlers nested deeper than this stop the program with the untrapped
     // "Out of stack space", as the program's stack would.
-    static constexpr int kMaxNesting = 200;
+    static constexpr int maxNesting = 200;
 
     explicit KeyTrap(InputPump& input) : input_(input) {}
 
@@ -103,13 +103,13 @@ private:
     void collect();
 
     InputPump& input_;
-    std::array<Record, kKeyCount> records_ = initialRecords();
+    std::array<Record, keyCount> records_ = initialRecords();
     std::deque<int> dispatchQueue_;
     bool pressSeen_ = false;
     bool dispatchBlocked_ = false;
     int nesting_ = 0;
 
-    static std::array<Record, kKeyCount> initialRecords();
+    static std::array<Record, keyCount> initialRecords();
 };
 
 }  // namespace morv::devices

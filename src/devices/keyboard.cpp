@@ -26,7 +26,7 @@ Keyboard::Keyboard(InputPump& input, Screen& screen) : input_(input), screen_(sc
 void Keyboard::enqueue(const platform::KeyEvent& keyDown) {
     const std::optional<QueuedKey> key = translateKeyDown(keyDown);
     if (!key) return;
-    if (queue_.size() >= kQueueCapacity) {
+    if (queue_.size() >= queueCapacity) {
         screen_.beep();
         return;
     }
@@ -65,7 +65,7 @@ void Keyboard::waitForKey(std::int32_t seconds) {
     const std::uint64_t downsBefore = input_.keyDownCount();
     const std::int64_t ticks = waitTicks(seconds);
     if (ticks < 0) {
-        while (input_.keyDownCount() == downsBefore) input_.waitForInput(platform::Host::kNoLimit);
+        while (input_.keyDownCount() == downsBefore) input_.waitForInput(platform::Host::noLimit);
         return;
     }
     const std::int64_t deadline = input_.nowMs() + ticksToMs(ticks);
@@ -77,7 +77,7 @@ void Keyboard::waitForKey(std::int32_t seconds) {
 }
 
 QueuedKey Keyboard::nextKey() {
-    while (queue_.empty()) input_.waitForInput(platform::Host::kNoLimit);
+    while (queue_.empty()) input_.waitForInput(platform::Host::noLimit);
     const QueuedKey key = queue_.front();
     queue_.pop_front();
     return key;

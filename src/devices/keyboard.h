@@ -21,7 +21,7 @@ namespace morv::devices {
 
 class Keyboard {
 public:
-    static constexpr std::size_t kQueueCapacity = 16;
+    static constexpr std::size_t queueCapacity = 16;
 
     Keyboard(InputPump& input, Screen& screen);
 

@@ -78,7 +78,7 @@ bool LineEditor::type(char c) {
         text_[cursor_++] = c;
         return true;
     }
-    if (text_.size() >= kMaxLength) {
+    if (text_.size() >= maxLength) {
         screen_.beep();
         return false;
     }

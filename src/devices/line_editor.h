@@ -15,7 +15,7 @@ namespace morv::devices {
 
 class LineEditor {
 public:
-    static constexpr std::size_t kMaxLength = 255;
+    static constexpr std::size_t maxLength = 255;
 
     enum class Outcome { editing, entered, breakRequested };
 

@@ -100,7 +100,7 @@ void MouseDriver::report() {
         }
         return;
     }
-    if (unread_.size() == kMaxUnread) {
+    if (unread_.size() == maxUnread) {
         unread_.pop_front();
     }
     unread_.push_back(now_);

@@ -83,7 +83,7 @@ private:
 
     // More unread states than this are not kept: the oldest go first. A
     // program that stops reading cannot make the driver grow without bound.
-    static constexpr std::size_t kMaxUnread = 4096;
+    static constexpr std::size_t maxUnread = 4096;
 
     bool devicePresent_;
     int screenMode_ = 0;

@@ -45,7 +45,7 @@ void PagePixels::release() {
 }
 
 void PagePixels::deferColumn(int x, int y1, int y2, std::uint8_t attribute) {
-    if (columns_.size() >= kMaxWaiting) {
+    if (columns_.size() >= maxWaiting) {
         drawColumns();
     }
     columns_.push_back({x, y1, y2, attribute});

@@ -50,7 +50,7 @@ private:
 
     // More waiting columns than this are drawn at once: the catch-up stays
     // short and the list never grows without bound.
-    static constexpr std::size_t kMaxWaiting = 256;
+    static constexpr std::size_t maxWaiting = 256;
 
     int width_ = 0;
     // The catch-up may happen while someone only reads, so the pixels and the

@@ -13,7 +13,7 @@
 namespace morv::devices {
 namespace {
 
-constexpr int kZoneWidth = 14;
+constexpr int zoneWidth = 14;
 
 // Each glyph row byte spread out to its 8 pixels: 0xFF where the glyph is
 // lit, 0 elsewhere, leftmost pixel first. A cell row is then one mask.
@@ -29,7 +29,7 @@ constexpr std::array<CellRow, 256> makeSpreadBits() {
     return table;
 }
 
-constexpr std::array<CellRow, 256> kSpreadBits = makeSpreadBits();
+constexpr std::array<CellRow, 256> spreadBits = makeSpreadBits();
 
 }  // namespace
 
@@ -50,8 +50,8 @@ void Screen::printText(std::string_view text, PrintEnd end) {
     case PrintEnd::lineEnd: lineEnd(); break;
     case PrintEnd::nextZone: {
         const int now = cursor().column - 1;
-        const int blanks = kZoneWidth - now % kZoneWidth;
-        if (blanks + kZoneWidth > columns - now) {
+        const int blanks = zoneWidth - now % zoneWidth;
+        if (blanks + zoneWidth > columns - now) {
             lineEnd();
         } else {
             for (int i = 0; i < blanks; ++i) {
@@ -90,7 +90,7 @@ void Screen::putCharacter(std::uint8_t code) {
     const std::uint64_t ink = 0x0101010101010101ULL * static_cast<std::uint8_t>(textColour_);
     for (int y = 0; y < cellHeight; ++y, row += width) {
         std::uint64_t pixels = 0;
-        std::memcpy(&pixels, kSpreadBits[glyph[static_cast<std::size_t>(y)]].data(), sizeof pixels);
+        std::memcpy(&pixels, spreadBits[glyph[static_cast<std::size_t>(y)]].data(), sizeof pixels);
         pixels &= ink;
         std::memcpy(row, &pixels, sizeof pixels);
     }

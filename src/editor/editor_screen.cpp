@@ -15,11 +15,11 @@ using devices::PrintEnd;
 void Editor::askSpriteSize() {
     dispatchPoint();
     screen().setScreenMode(layout::editorMode);
-    static constexpr std::array<devices::FieldType, 2> kSize{devices::FieldType::integer,
+    static constexpr std::array<devices::FieldType, 2> twoIntegers{devices::FieldType::integer,
                                                               devices::FieldType::integer};
     for (;;) {
         screen().clearScreen();
-        const auto answers = keyboard().inputFields("Set the size for the sprite (x,y): ", kSize);
+        const auto answers = keyboard().inputFields("Set the size for the sprite (x,y): ", twoIntegers);
         dispatchAndChange().spriteWidth = std::get<std::int16_t>(answers[0]);
         dispatchAndChange().spriteHeight = std::get<std::int16_t>(answers[1]);
         dispatchPoint();

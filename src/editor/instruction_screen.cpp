@@ -19,7 +19,7 @@ struct InstructionLine {
 };
 
 // Rows 1 to 27, top to bottom; the blanks are part of the text.
-constexpr std::array<InstructionLine, 28> kInstructionLines{{
+constexpr std::array<InstructionLine, 28> instructionLines{{
     {Before::colour2, "                        MORVANTILUX intructions By QEV"},
     {Before::colour6, "                        ======================="},
     {Before::cycle, ""},
@@ -55,7 +55,7 @@ constexpr std::array<InstructionLine, 28> kInstructionLines{{
 void Editor::showInstructions() {
     dispatchPoint();
     screen().setScreenMode(12);
-    for (const InstructionLine& line : kInstructionLines) {
+    for (const InstructionLine& line : instructionLines) {
         dispatchPoint();
         switch (line.before) {
         case Before::nothing: break;

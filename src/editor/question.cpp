@@ -9,7 +9,7 @@ namespace morv::editor {
 
 namespace {
 
-constexpr std::array<devices::FieldType, 1> kText{devices::FieldType::string};
+constexpr std::array<devices::FieldType, 1> oneString{devices::FieldType::string};
 
 }  // namespace
 
@@ -20,12 +20,12 @@ void Editor::askIntoAnswer(std::string_view question) {
     screen().moveTextCursor(10, 10);
     // Stored before the next dispatch point: a dialog opened by a key pressed
     // during the question runs there and leaves its own answer to be tested.
-    answer_ = std::get<std::string>(keyboard().inputFields(question, kText)[0]);
+    answer_ = std::get<std::string>(keyboard().inputFields(question, oneString)[0]);
     dispatchPoint();
 }
 
 std::string Editor::askForText(std::string_view prompt) {
-    return std::get<std::string>(keyboard().inputFields(prompt, kText)[0]);
+    return std::get<std::string>(keyboard().inputFields(prompt, oneString)[0]);
 }
 
 bool Editor::answerMeansNo() const {

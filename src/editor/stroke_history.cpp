@@ -64,7 +64,7 @@ void StrokeHistory::finishStroke() {
     painting_.clear();
     strokes_.erase(strokes_.begin() + static_cast<std::ptrdiff_t>(done_), strokes_.end());
     strokes_.push_back(std::move(stroke));
-    if (strokes_.size() > kLimit) {
+    if (strokes_.size() > strokeLimit) {
         strokes_.pop_front();
     }
     done_ = strokes_.size();

@@ -2,7 +2,7 @@
 // paint command changed: one space-bar paint, or all that one press of the
 // left button paints until its release.
 //
-// Memory is bounded: at most kLimit strokes are kept (the oldest go first),
+// Memory is bounded: at most strokeLimit strokes are kept (the oldest go first),
 // and a stroke keeps each changed cell once, as three bytes while few cells
 // changed and as one byte for every cell of the sprite when that is less, so
 // no stroke takes more than the sprite's cell count in bytes (4,410 for the
@@ -27,7 +27,7 @@ struct CellChange {
 
 class StrokeHistory {
 public:
-    static constexpr std::size_t kLimit = 1000;
+    static constexpr std::size_t strokeLimit = 1000;
 
     // An empty history for a sprite of `cells` cells.
     explicit StrokeHistory(int cells = 0);

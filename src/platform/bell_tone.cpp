@@ -8,7 +8,7 @@ std::vector<std::int16_t> bellSamples(const BellTone& tone, int sampleRate) {
     }
     const auto rate = static_cast<std::int64_t>(sampleRate);
     const std::int64_t soundCount = rate * tone.durationMs / 1000;
-    const std::int64_t silenceCount = rate * kBellTrailingSilenceMs / 1000;
+    const std::int64_t silenceCount = rate * bellTrailingSilenceMs / 1000;
     std::vector<std::int16_t> samples(static_cast<std::size_t>(soundCount + silenceCount), 0);
     // The phase in half periods, computed per sample from integers so the
     // wave does not drift however long it is.

@@ -17,6 +17,6 @@ struct BellTone {
 // its queue never cuts the tone itself short.
 std::vector<std::int16_t> bellSamples(const BellTone& tone, int sampleRate);
 
-inline constexpr int kBellTrailingSilenceMs = 20;
+inline constexpr int bellTrailingSilenceMs = 20;
 
 }  // namespace morv::platform

@@ -48,7 +48,7 @@ void ChangedArea::join(PixelRect rect) {
             ++i;
         }
     }
-    if (count_ == kMaxRects) {
+    if (count_ == maxRects) {
         for (std::size_t i = 1; i < count_; ++i) {
             rects_[0] = bounding(rects_[0], rects_[i]);
         }

@@ -30,10 +30,10 @@ public:
     std::span<const PixelRect> rects() const { return {rects_.data(), count_}; }
 
 private:
-    static constexpr std::size_t kMaxRects = 8;
+    static constexpr std::size_t maxRects = 8;
     void join(PixelRect rect);
 
-    std::array<PixelRect, kMaxRects> rects_{};
+    std::array<PixelRect, maxRects> rects_{};
     std::size_t count_ = 0;
     bool everything_ = false;
 };

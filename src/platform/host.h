@@ -50,7 +50,7 @@ struct PointerView {
 
 // Where typing lands in a line input: a block in the colour of `attribute`
 // drawn over the picture, as a PC's text cursor is. The host blinks it,
-// kCaretBlinkMs shown and kCaretBlinkMs hidden, starting shown whenever the
+// caretBlinkMs shown and caretBlinkMs hidden, starting shown whenever the
 // caret moves.
 struct CaretView {
     bool shown = false;
@@ -60,7 +60,7 @@ struct CaretView {
 };
 
 // 16 frames of the display's 70 Hz, as the adapter blinks its cursor.
-inline constexpr int kCaretBlinkMs = 229;
+inline constexpr int caretBlinkMs = 229;
 
 // What the host is asked to show. The spans are valid only during present().
 struct Frame {
@@ -132,9 +132,9 @@ public:
 
     // Waits until at least one event has arrived or `limit` has passed, then
     // delivers what has arrived. Used by timed and untimed waits for a key;
-    // `kNoLimit` waits as long as it takes (a host may still return early,
+    // `noLimit` waits as long as it takes (a host may still return early,
     // callers loop on their own condition).
-    static constexpr std::chrono::milliseconds kNoLimit = std::chrono::milliseconds::max();
+    static constexpr std::chrono::milliseconds noLimit = std::chrono::milliseconds::max();
     virtual void waitEvents(EventSink& sink, std::chrono::milliseconds limit) = 0;
 
     // The program polls and nothing is pending: sleep until input arrives or

@@ -9,7 +9,7 @@ namespace morv::platform {
 namespace {
 
 // 'O' outline, 'W' fill, '.' transparent.
-constexpr std::array<std::string_view, kArrowHeight> kShape = {
+constexpr std::array<std::string_view, arrowHeight> arrowShape = {
     "O..........",
     "OO.........",
     "OWO........",
@@ -28,15 +28,15 @@ constexpr std::array<std::string_view, kArrowHeight> kShape = {
     ".........O.",
 };
 
-static_assert(std::all_of(kShape.begin(), kShape.end(), [](std::string_view row) { return row.size() == kArrowWidth; }));
+static_assert(std::all_of(arrowShape.begin(), arrowShape.end(), [](std::string_view row) { return row.size() == arrowWidth; }));
 
 }  // namespace
 
 ArrowInk arrowInk(int x, int y) {
-    if (x < 0 || y < 0 || x >= kArrowWidth || y >= kArrowHeight) {
+    if (x < 0 || y < 0 || x >= arrowWidth || y >= arrowHeight) {
         return ArrowInk::none;
     }
-    switch (kShape[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]) {
+    switch (arrowShape[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]) {
     case 'O': return ArrowInk::outline;
     case 'W': return ArrowInk::fill;
     default: return ArrowInk::none;
@@ -45,16 +45,16 @@ ArrowInk arrowInk(int x, int y) {
 
 void drawPointerArrow(std::span<std::uint32_t> argb, int width, int height, std::size_t stride, int tipX, int tipY) {
     const int firstRow = std::max(0, -tipY);
-    const int lastRow = std::min(kArrowHeight, height - tipY);
+    const int lastRow = std::min(arrowHeight, height - tipY);
     const int firstColumn = std::max(0, -tipX);
-    const int lastColumn = std::min(kArrowWidth, width - tipX);
+    const int lastColumn = std::min(arrowWidth, width - tipX);
     for (int row = firstRow; row < lastRow; ++row) {
         const std::size_t line = static_cast<std::size_t>(tipY + row) * stride;
         for (int column = firstColumn; column < lastColumn; ++column) {
             const ArrowInk ink = arrowInk(column, row);
             if (ink != ArrowInk::none) {
                 argb[line + static_cast<std::size_t>(tipX + column)] =
-                    ink == ArrowInk::outline ? kArrowOutlineArgb : kArrowFillArgb;
+                    ink == ArrowInk::outline ? arrowOutlineArgb : arrowFillArgb;
             }
         }
     }

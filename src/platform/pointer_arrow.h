@@ -10,15 +10,15 @@ namespace morv::platform {
 
 enum class ArrowInk { none, outline, fill };
 
-inline constexpr int kArrowWidth = 11;
-inline constexpr int kArrowHeight = 16;
+inline constexpr int arrowWidth = 11;
+inline constexpr int arrowHeight = 16;
 
 // The ink at column `x`, row `y` of the arrow, counted from the tip; none
 // outside the arrow's box.
 ArrowInk arrowInk(int x, int y);
 
-inline constexpr std::uint32_t kArrowOutlineArgb = 0xFF000000u;
-inline constexpr std::uint32_t kArrowFillArgb = 0xFFFFFFFFu;
+inline constexpr std::uint32_t arrowOutlineArgb = 0xFF000000u;
+inline constexpr std::uint32_t arrowFillArgb = 0xFFFFFFFFu;
 
 // Paints the arrow with its tip at (tipX, tipY) into an ARGB picture of
 // width by height pixels whose rows are `stride` pixels apart, clipped at

@@ -3,8 +3,8 @@
 namespace morv::platform {
 
 void PresentPacer::setRefreshRate(int refreshHz) {
-    constexpr int kDefaultHz = 60;
-    const int hz = refreshHz > 0 ? refreshHz : kDefaultHz;
+    constexpr int defaultHz = 60;
+    const int hz = refreshHz > 0 ? refreshHz : defaultHz;
     intervalUs_ = 1'000'000 / hz;
 }
 

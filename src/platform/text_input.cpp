@@ -41,8 +41,8 @@ std::string latin1FromTypedText(std::string_view utf8) {
             continue;
         }
         // A longer form than the character needs is malformed: refuse it.
-        constexpr std::uint32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-        const bool overlong = code < kShortest[length];
+        constexpr std::uint32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+        const bool overlong = code < shortest[length];
         const bool control = code < 0x20 || (code >= 0x7F && code < 0xA0);
         if (code <= 0xFF && !overlong && !control) {
             latin1 += static_cast<char>(code);

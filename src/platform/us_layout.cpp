@@ -9,19 +9,19 @@ namespace {
 
 // Scan codes 0x00..0x39 of the US layout: unshifted and shifted characters.
 using namespace std::string_view_literals;
-constexpr std::string_view kPlain = "\0\x1b" "1234567890-=\b\tqwertyuiop[]\r\0asdfghjkl;'`\0\\zxcvbnm,./\0*\0 "sv;
-constexpr std::string_view kShifted = "\0\x1b" "!@#$%^&*()_+\b\tQWERTYUIOP{}\r\0ASDFGHJKL:\"~\0|ZXCVBNM<>?\0*\0 "sv;
+constexpr std::string_view plainRow = "\0\x1b" "1234567890-=\b\tqwertyuiop[]\r\0asdfghjkl;'`\0\\zxcvbnm,./\0*\0 "sv;
+constexpr std::string_view shiftedRow = "\0\x1b" "!@#$%^&*()_+\b\tQWERTYUIOP{}\r\0ASDFGHJKL:\"~\0|ZXCVBNM<>?\0*\0 "sv;
 
-static_assert(kPlain.size() == 0x3A && kShifted.size() == 0x3A);
+static_assert(plainRow.size() == 0x3A && shiftedRow.size() == 0x3A);
 
 }  // namespace
 
 std::optional<TypedKey> keyForCharacter(char c) {
-    for (std::size_t scan = 1; scan < kPlain.size(); ++scan) {
-        if (kPlain[scan] == c && c != '\0') {
+    for (std::size_t scan = 1; scan < plainRow.size(); ++scan) {
+        if (plainRow[scan] == c && c != '\0') {
             return TypedKey{PcKey{static_cast<std::uint8_t>(scan)}, false};
         }
-        if (kShifted[scan] == c && c != '\0') {
+        if (shiftedRow[scan] == c && c != '\0') {
             return TypedKey{PcKey{static_cast<std::uint8_t>(scan)}, true};
         }
     }
@@ -29,10 +29,10 @@ std::optional<TypedKey> keyForCharacter(char c) {
 }
 
 std::uint8_t characterFor(PcKey key, bool shift, bool ctrl) {
-    if (key.extended || key.scanCode >= kPlain.size()) {
+    if (key.extended || key.scanCode >= plainRow.size()) {
         return 0;
     }
-    const char plain = kPlain[key.scanCode];
+    const char plain = plainRow[key.scanCode];
     if (ctrl) {
         if (plain >= 'a' && plain <= 'z') {
             return static_cast<std::uint8_t>(plain - 'a' + 1);
@@ -45,7 +45,7 @@ std::uint8_t characterFor(PcKey key, bool shift, bool ctrl) {
         default: return 0;
         }
     }
-    return static_cast<std::uint8_t>(shift ? kShifted[key.scanCode] : plain);
+    return static_cast<std::uint8_t>(shift ? shiftedRow[key.scanCode] : plain);
 }
 
 }  // namespace morv::platform

@@ -19,11 +19,11 @@ constexpr PcKey prefixed(std::uint8_t code) { return PcKey{code, true}; }
 
 // Usages 4..29 are the letters A..Z; their PC codes follow the rows of the
 // keyboard, not the alphabet.
-constexpr std::string_view kLetterCodes =
+constexpr std::string_view letterCodes =
     "\x1e\x30\x2e\x20\x12\x21\x22\x23\x17\x24\x25\x26\x32"
     "\x31\x18\x19\x10\x13\x1f\x14\x16\x2f\x11\x2d\x15\x2c";
 
-constexpr UsageKey kOtherKeys[] = {
+constexpr UsageKey otherKeys[] = {
     {40, plain(scan::enter)},
     {41, plain(scan::escape)},
     {42, plain(scan::backspace)},
@@ -90,15 +90,15 @@ constexpr UsageKey kOtherKeys[] = {
     {231, prefixed(scan::rightWindows)},
 };
 
-constexpr int kPauseUsage = 72;
-constexpr int kUsageCount = 232;
+constexpr int pauseUsage = 72;
+constexpr int usageCount = 232;
 
-using Table = std::array<std::optional<PcKey>, kUsageCount>;
+using Table = std::array<std::optional<PcKey>, usageCount>;
 
 constexpr Table makeTable() {
     Table table{};
-    for (std::size_t i = 0; i < kLetterCodes.size(); ++i) {
-        table[4 + i] = plain(static_cast<std::uint8_t>(kLetterCodes[i]));
+    for (std::size_t i = 0; i < letterCodes.size(); ++i) {
+        table[4 + i] = plain(static_cast<std::uint8_t>(letterCodes[i]));
     }
     for (int i = 0; i < 10; ++i) {  // usages 30..39: 1..9 then 0, as the PC row runs
         table[static_cast<std::size_t>(30 + i)] = plain(static_cast<std::uint8_t>(scan::digit1 + i));
@@ -106,27 +106,27 @@ constexpr Table makeTable() {
     for (int i = 0; i < 10; ++i) {  // usages 58..67: F1..F10
         table[static_cast<std::size_t>(58 + i)] = plain(static_cast<std::uint8_t>(scan::f1 + i));
     }
-    for (const UsageKey& k : kOtherKeys) {
+    for (const UsageKey& k : otherKeys) {
         table[static_cast<std::size_t>(k.usage)] = k.key;
     }
     return table;
 }
 
-constexpr Table kTable = makeTable();
+constexpr Table usageTable = makeTable();
 
 }  // namespace
 
 std::optional<PcKey> pcKeyForUsage(int usage, bool ctrlHeld) {
-    if (usage == kPauseUsage) {
+    if (usage == pauseUsage) {
         // With Ctrl the key is Break (0xE0 0x46). Alone it sends 0xE1 0x1D
         // 0x45: Num Lock's code behind a prefix, which a key event carries as
         // `extended`. It types nothing, but it is a key like any other.
         return ctrlHeld ? prefixed(scan::scrollLock) : prefixed(scan::numLock);
     }
-    if (usage < 0 || usage >= kUsageCount) {
+    if (usage < 0 || usage >= usageCount) {
         return std::nullopt;
     }
-    return kTable[static_cast<std::size_t>(usage)];
+    return usageTable[static_cast<std::size_t>(usage)];
 }
 
 bool typesText(PcKey key) {

@@ -6,8 +6,8 @@ namespace morv::platform {
 
 namespace {
 
-constexpr int kAspectWidth = 4;
-constexpr int kAspectHeight = 3;
+constexpr int aspectWidth = 4;
+constexpr int aspectHeight = 3;
 
 // Rounds towards minus infinity, so that the bar left of the picture maps
 // to negative columns instead of folding onto column 0.
@@ -35,12 +35,12 @@ PixelRect letterbox(int windowWidth, int windowHeight) {
     PixelRect r;
     const std::int64_t w = windowWidth;
     const std::int64_t h = windowHeight;
-    if (w * kAspectHeight >= h * kAspectWidth) {
+    if (w * aspectHeight >= h * aspectWidth) {
         r.height = windowHeight;  // bars left and right
-        r.width = static_cast<int>(h * kAspectWidth / kAspectHeight);
+        r.width = static_cast<int>(h * aspectWidth / aspectHeight);
     } else {
         r.width = windowWidth;  // bars above and below
-        r.height = static_cast<int>(w * kAspectHeight / kAspectWidth);
+        r.height = static_cast<int>(w * aspectHeight / aspectWidth);
     }
     r.x = (windowWidth - r.width) / 2;
     r.y = (windowHeight - r.height) / 2;

@@ -16,10 +16,10 @@ namespace {
 
 using Outcome = Conversion::Outcome;
 
-constexpr FieldType kTwoIntegers[] = {FieldType::integer, FieldType::integer};
-constexpr FieldType kOneInteger[] = {FieldType::integer};
-constexpr FieldType kOneString[] = {FieldType::string};
-constexpr FieldType kStringThenInteger[] = {FieldType::string, FieldType::integer};
+constexpr FieldType twoIntegers[] = {FieldType::integer, FieldType::integer};
+constexpr FieldType oneInteger[] = {FieldType::integer};
+constexpr FieldType oneString[] = {FieldType::string};
+constexpr FieldType stringThenInteger[] = {FieldType::string, FieldType::integer};
 
 // What a line converts to: the values, "rejected", or an error number.
 struct Expected {
@@ -59,7 +59,7 @@ Expected text(std::string s) { return values({FieldValue{std::move(s)}}); }
 
 class TwoIntegers : public ::testing::TestWithParam<LineCase> {};
 
-TEST_P(TwoIntegers, Convert) { expectConversion(GetParam().line, kTwoIntegers, GetParam().expected); }
+TEST_P(TwoIntegers, Convert) { expectConversion(GetParam().line, twoIntegers, GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, TwoIntegers,
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class OneInteger : public ::testing::TestWithParam<LineCase> {};
 
-TEST_P(OneInteger, Converts) { expectConversion(GetParam().line, kOneInteger, GetParam().expected); }
+TEST_P(OneInteger, Converts) { expectConversion(GetParam().line, oneInteger, GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, OneInteger,
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class OneString : public ::testing::TestWithParam<LineCase> {};
 
-TEST_P(OneString, Converts) { expectConversion(GetParam().line, kOneString, GetParam().expected); }
+TEST_P(OneString, Converts) { expectConversion(GetParam().line, oneString, GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, OneString,
@@ -136,13 +136,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return nameOf(test.param.line); });
 
 TEST(MixedFields, AStringFieldEndsAtTheComma) {
-    expectConversion(" name , 7 ", kStringThenInteger, values({FieldValue{std::string("name")}, FieldValue{std::int16_t{7}}}));
-    expectConversion("\"a,b\",7", kStringThenInteger, values({FieldValue{std::string("a,b")}, FieldValue{std::int16_t{7}}}));
+    expectConversion(" name , 7 ", stringThenInteger, values({FieldValue{std::string("name")}, FieldValue{std::int16_t{7}}}));
+    expectConversion("\"a,b\",7", stringThenInteger, values({FieldValue{std::string("a,b")}, FieldValue{std::int16_t{7}}}));
 }
 
 TEST(LineLength, ALineLongerThanALineCanBeIsRejected) {
-    expectConversion(std::string(255, 'a'), kOneString, text(std::string(255, 'a')));
-    expectConversion(std::string(256, 'a'), kOneString, rejected());
+    expectConversion(std::string(255, 'a'), oneString, text(std::string(255, 'a')));
+    expectConversion(std::string(256, 'a'), oneString, rejected());
 }
 
 }  // namespace

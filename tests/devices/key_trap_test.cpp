@@ -28,7 +28,7 @@ platform::KeyEvent down(std::uint8_t scan, bool extended = false) {
     return e;
 }
 
-constexpr std::uint8_t kF1 = 0x3B, kF3 = 0x3D, kKeypadUp = 0x48, kKeypadRight = 0x4D;
+constexpr std::uint8_t scanF1 = 0x3B, scanF3 = 0x3D, scanKeypadUp = 0x48, scanKeypadRight = 0x4D;
 
 class KeyTrapTest : public ::testing::Test {
 protected:
@@ -45,9 +45,9 @@ using State = KeyTrap::State;
 
 TEST_F(KeyTrapTest, KeysAreOffUntilEnabledAndPressesThenReachTheQueue) {
     bind(1, "F1");
-    EXPECT_FALSE(trap.recognise(down(kF1)));
+    EXPECT_FALSE(trap.recognise(down(scanF1)));
     trap.enableAllKeys();
-    EXPECT_TRUE(trap.recognise(down(kF1)));
+    EXPECT_TRUE(trap.recognise(down(scanF1)));
     trap.dispatchPendingKeys();
     EXPECT_EQ(log, std::vector<std::string>{"F1"});
 }
@@ -85,8 +85,8 @@ TEST_F(KeyTrapTest, TwoKeysCollectedTogetherRunInAscendingOrderTheSecondNestedIn
         trap.dispatchPendingKeys();
         log.push_back("F1 ends");
     });
-    trap.recognise(down(kKeypadUp));  // pressed first, but key 11 > key 1
-    trap.recognise(down(kF1));
+    trap.recognise(down(scanKeypadUp));  // pressed first, but key 11 > key 1
+    trap.recognise(down(scanF1));
     trap.dispatchPendingKeys();
     EXPECT_EQ(log, (std::vector<std::string>{"F1 begins", "up begins", "up ends", "F1 ends"}));
 }
@@ -98,14 +98,14 @@ TEST_F(KeyTrapTest, PressesDuringOwnHandlerCollapseIntoOneRunAfterIt) {
         ++runs;
         if (runs == 1) {
             for (int i = 0; i < 5; ++i) {
-                trap.recognise(down(kF3));
+                trap.recognise(down(scanF3));
                 trap.dispatchPendingKeys();  // suspended: not run nested
             }
             EXPECT_EQ(trap.state(3), State::suspended);
             EXPECT_EQ(runs, 1);
         }
     });
-    trap.recognise(down(kF3));
+    trap.recognise(down(scanF3));
     trap.dispatchPendingKeys();
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(trap.state(3), State::on);
@@ -126,12 +126,12 @@ TEST_F(KeyTrapTest, EnableInsideHandlerEndsSuspensionSoTheKeyNests) {
         maxDepth = std::max(maxDepth, depth);
         trap.enableAllKeys();
         if (runs == 1) {
-            trap.recognise(down(kKeypadRight));
+            trap.recognise(down(scanKeypadRight));
         }
         trap.dispatchPendingKeys();
         --depth;
     });
-    trap.recognise(down(kKeypadRight));
+    trap.recognise(down(scanKeypadRight));
     trap.dispatchPendingKeys();
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(maxDepth, 2);
@@ -140,11 +140,11 @@ TEST_F(KeyTrapTest, EnableInsideHandlerEndsSuspensionSoTheKeyNests) {
 TEST_F(KeyTrapTest, DisableDropsRememberedPressesAndOffPressesGoToTheQueue) {
     bind(1, "F1");
     trap.enableAllKeys();
-    EXPECT_TRUE(trap.recognise(down(kF1)));
+    EXPECT_TRUE(trap.recognise(down(scanF1)));
     trap.disableAllKeys();
     trap.dispatchPendingKeys();
     EXPECT_TRUE(log.empty());
-    EXPECT_FALSE(trap.recognise(down(kF1)));  // off: into the ordinary queue
+    EXPECT_FALSE(trap.recognise(down(scanF1)));  // off: into the ordinary queue
     trap.enableAllKeys();
     trap.dispatchPendingKeys();
     EXPECT_TRUE(log.empty());
@@ -153,7 +153,7 @@ TEST_F(KeyTrapTest, DisableDropsRememberedPressesAndOffPressesGoToTheQueue) {
 TEST_F(KeyTrapTest, HandlerLeavingItsKeyOffKeepsItOff) {
     trap.enableAllKeys();
     trap.onKey(1, [this] { trap.disableAllKeys(); });
-    trap.recognise(down(kF1));
+    trap.recognise(down(scanF1));
     trap.dispatchPendingKeys();
     EXPECT_EQ(trap.state(1), State::off);
 }
@@ -173,11 +173,11 @@ TEST_F(KeyTrapTest, UnboundKeysAreSwallowedAndBindingLaterRunsTheRememberedPress
 
 TEST_F(KeyTrapTest, RecognitionIgnoresModifiersButNotTheExtendedPrefix) {
     trap.enableAllKeys();
-    platform::KeyEvent shiftF1 = down(kF1);
+    platform::KeyEvent shiftF1 = down(scanF1);
     shiftF1.modifiers = {.shift = true, .ctrl = true, .alt = true, .numLock = true};
     EXPECT_TRUE(trap.recognise(shiftF1));
-    EXPECT_FALSE(trap.recognise(down(kKeypadUp, /*extended=*/true)));
-    platform::KeyEvent up = down(kKeypadUp);
+    EXPECT_FALSE(trap.recognise(down(scanKeypadUp, /*extended=*/true)));
+    platform::KeyEvent up = down(scanKeypadUp);
     up.down = false;
     EXPECT_FALSE(trap.recognise(up));
 }
@@ -194,7 +194,7 @@ TEST_F(KeyTrapTest, DefinedKeysMatchTheSeparateCursorKeys) {
 
 TEST_F(KeyTrapTest, DefinedKeysMatchTheirShiftStateExactly) {
     using Shift = KeyTrap::ShiftState;
-    constexpr std::uint8_t kZ = 0x2C;
+    constexpr std::uint8_t scanZ = 0x2C;
     struct Case {
         const char* what;
         std::optional<Shift> defined;  // none: every shift state
@@ -215,9 +215,9 @@ TEST_F(KeyTrapTest, DefinedKeysMatchTheirShiftStateExactly) {
     };
     for (const Case& c : cases) {
         KeyTrap t{input};
-        t.defineKey(19, {.scanCode = kZ, .shift = c.defined});
+        t.defineKey(19, {.scanCode = scanZ, .shift = c.defined});
         t.enableAllKeys();
-        platform::KeyEvent e = down(kZ);
+        platform::KeyEvent e = down(scanZ);
         e.modifiers = c.pressed;
         EXPECT_EQ(t.recognise(e), c.trapped) << c.what;
     }
@@ -308,7 +308,7 @@ TEST_F(KeyTrapTest, BlockedDispatchRunsNothing) {
     bind(1, "F1");
     trap.enableAllKeys();
     trap.setDispatchBlocked(true);
-    trap.recognise(down(kF1));
+    trap.recognise(down(scanF1));
     trap.dispatchPendingKeys();
     EXPECT_TRUE(log.empty());
 }
@@ -317,10 +317,10 @@ TEST_F(KeyTrapTest, RunawayNestingStopsWithUntrappedOutOfStackSpace) {
     trap.enableAllKeys();
     trap.onKey(13, [this] {
         trap.enableAllKeys();
-        trap.recognise(down(kKeypadRight));
+        trap.recognise(down(scanKeypadRight));
         trap.dispatchPendingKeys();
     });
-    trap.recognise(down(kKeypadRight));
+    trap.recognise(down(scanKeypadRight));
     try {
         trap.dispatchPendingKeys();
         FAIL() << "no error";

@@ -70,7 +70,7 @@ public:
     void waitForInput(std::chrono::milliseconds limit) override {
         waitLimits.push_back(limit);
         if (deliverAlreadyArrived()) return;
-        const bool unlimited = limit == platform::Host::kNoLimit;
+        const bool unlimited = limit == platform::Host::noLimit;
         if (pending_.empty()) {
             if (unlimited) throw ScriptExhausted{};
             now += limit.count();

@@ -13,16 +13,16 @@ namespace {
 using keyboard_testing::KeyboardTest;
 namespace keys = platform::keys;
 
-constexpr std::string_view kSizePrompt = "Set the size for the sprite (x,y): ";
-constexpr FieldType kTwoIntegers[] = {FieldType::integer, FieldType::integer};
-constexpr FieldType kOneString[] = {FieldType::string};
+constexpr std::string_view sizePrompt = "Set the size for the sprite (x,y): ";
+constexpr FieldType twoIntegers[] = {FieldType::integer, FieldType::integer};
+constexpr FieldType oneString[] = {FieldType::string};
 
 std::vector<FieldValue> ints(std::int16_t a, std::int16_t b) { return {FieldValue{a}, FieldValue{b}}; }
 
 class InputFieldsTest : public KeyboardTest {
 protected:
     std::string prompted(std::string_view answer) const {
-        std::string text(kSizePrompt);
+        std::string text(sizePrompt);
         text += answer;
         text.erase(text.find_last_not_of(' ') + 1);
         return text;
@@ -35,7 +35,7 @@ protected:
 
 TEST_F(InputFieldsTest, ReturnsTheFieldsAndLeavesTheCursorBelowTheAnswer) {
     input.type("12,34\r");
-    EXPECT_EQ(keyboard.inputFields(kSizePrompt, kTwoIntegers), ints(12, 34));
+    EXPECT_EQ(keyboard.inputFields(sizePrompt, twoIntegers), ints(12, 34));
     EXPECT_EQ(row(1), prompted("12,34"));
     expectCursorAt(2, 1);
 }
@@ -43,7 +43,7 @@ TEST_F(InputFieldsTest, ReturnsTheFieldsAndLeavesTheCursorBelowTheAnswer) {
 TEST_F(InputFieldsTest, ThePromptIsPrintedUnchangedWhereTheCursorStands) {
     screen.moveTextCursor(10, 10);
     input.type("n\r");
-    EXPECT_EQ(keyboard.inputFields("(Y,N)", kOneString), std::vector<FieldValue>{std::string("n")});
+    EXPECT_EQ(keyboard.inputFields("(Y,N)", oneString), std::vector<FieldValue>{std::string("n")});
     EXPECT_EQ(row(10), "         (Y,N)n");
 }
 
@@ -51,7 +51,7 @@ TEST_F(InputFieldsTest, EnterLeftByAWaitIsAnEmptyAnswerAskedAgainBelow) {
     input.press(keys::enter, {}, 100);
     keyboard.waitForKey(0);
     input.type("12,34\r");
-    EXPECT_EQ(keyboard.inputFields(kSizePrompt, kTwoIntegers), ints(12, 34));
+    EXPECT_EQ(keyboard.inputFields(sizePrompt, twoIntegers), ints(12, 34));
     EXPECT_EQ(row(1), prompted(""));
     EXPECT_EQ(row(2), "");
     EXPECT_EQ(row(3), "Redo from start");
@@ -71,7 +71,7 @@ class RedoFromStart : public InputFieldsTest, public ::testing::WithParamInterfa
 
 TEST_P(RedoFromStart, ReportsAndAsksAgainAtColumnOne) {
     input.type(GetParam().rejected + "\r" + "1,2\r");
-    EXPECT_EQ(keyboard.inputFields(kSizePrompt, kTwoIntegers), ints(1, 2));
+    EXPECT_EQ(keyboard.inputFields(sizePrompt, twoIntegers), ints(1, 2));
     std::vector<std::string> expected{prompted(GetParam().rejected), ""};
     if (!GetParam().message.empty()) expected.push_back(GetParam().message);
     expected.push_back("Redo from start");
@@ -94,7 +94,7 @@ TEST_F(InputFieldsTest, KeysTypedBeforehandAreTheAnswer) {
     input.type("7,8\r");
     input.idle();
     ASSERT_EQ(keyboard.queueSize(), 4u);
-    EXPECT_EQ(keyboard.inputFields(kSizePrompt, kTwoIntegers), ints(7, 8));
+    EXPECT_EQ(keyboard.inputFields(sizePrompt, twoIntegers), ints(7, 8));
     EXPECT_TRUE(input.waitLimits.empty());
 }
 
@@ -102,27 +102,27 @@ TEST_F(InputFieldsTest, APrintableKeyThatEndedAWaitStartsTheAnswer) {
     input.type("5");
     keyboard.waitForKey(0);
     input.type(",6\r");
-    EXPECT_EQ(keyboard.inputFields(kSizePrompt, kTwoIntegers), ints(5, 6));
+    EXPECT_EQ(keyboard.inputFields(sizePrompt, twoIntegers), ints(5, 6));
 }
 
 TEST_F(InputFieldsTest, ACursorRightThatEndedAWaitIsABlankBeforeTheAnswer) {
     input.press(keys::right);
     keyboard.waitForKey(0);
     input.type("5,6\r");
-    EXPECT_EQ(keyboard.inputFields(kSizePrompt, kTwoIntegers), ints(5, 6));
+    EXPECT_EQ(keyboard.inputFields(sizePrompt, twoIntegers), ints(5, 6));
     EXPECT_EQ(row(1), prompted(" 5,6"));
 }
 
 TEST_F(InputFieldsTest, CtrlCBreaksOffAtTheEditingPositionAndEmptiesTheQueue) {
     input.type("12").ctrl('C').type("34\r");
-    EXPECT_THROW(keyboard.inputFields(kSizePrompt, kTwoIntegers), BreakRequested);
+    EXPECT_THROW(keyboard.inputFields(sizePrompt, twoIntegers), BreakRequested);
     EXPECT_EQ(row(1), prompted("12*Break*"));
     EXPECT_TRUE(keyboard.queueEmpty());
 }
 
 TEST_F(InputFieldsTest, CtrlBreakWithTheCursorInsideTheLinePrintsThere) {
     input.type("123").press(keys::left).press(keys::left).press(keys::pauseBreak, {.ctrl = true});
-    EXPECT_THROW(keyboard.inputFields(kSizePrompt, kTwoIntegers), BreakRequested);
+    EXPECT_THROW(keyboard.inputFields(sizePrompt, twoIntegers), BreakRequested);
     EXPECT_EQ(row(1), prompted("1*Break*"));
 }
 
@@ -132,7 +132,7 @@ TEST_F(InputFieldsTest, ALongAnswerRunsOnAndScrollsTheTextArea) {
     screen.moveTextCursor(24, 1);  // the last row of the text area
     const std::string answer(100, 'a');
     input.type(answer + "\r", 1);
-    EXPECT_EQ(keyboard.inputFields("P: ", kOneString), std::vector<FieldValue>{answer});
+    EXPECT_EQ(keyboard.inputFields("P: ", oneString), std::vector<FieldValue>{answer});
     // The line scrolled once while typed and once more for the line end.
     EXPECT_EQ(row(22), "P: " + answer.substr(0, 77));
     EXPECT_EQ(row(23), answer.substr(77));
@@ -143,7 +143,7 @@ TEST_F(InputFieldsTest, ALongAnswerRunsOnAndScrollsTheTextArea) {
 
 TEST_F(InputFieldsTest, The256thCharacterIsRefusedWithTheBell) {
     input.type(std::string(256, 'x') + "\r", 1);
-    EXPECT_EQ(keyboard.inputFields("", kOneString), std::vector<FieldValue>{std::string(255, 'x')});
+    EXPECT_EQ(keyboard.inputFields("", oneString), std::vector<FieldValue>{std::string(255, 'x')});
     EXPECT_EQ(host.bells, 1);
 }
 
@@ -151,7 +151,7 @@ TEST_F(InputFieldsTest, TypeAheadBeyondTheQueueIsLostWithTheBell) {
     // 18 keys at one moment: the last two would have made the answer 1,299.
     input.type("1,2" + std::string(13, ' ') + "99");
     input.type("\r", 1);
-    EXPECT_EQ(keyboard.inputFields("", kTwoIntegers), ints(1, 2));
+    EXPECT_EQ(keyboard.inputFields("", twoIntegers), ints(1, 2));
     EXPECT_EQ(host.bells, 2);
 }
 

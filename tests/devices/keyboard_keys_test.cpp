@@ -15,10 +15,10 @@ using platform::KeyEvent;
 using platform::KeyModifiers;
 namespace scan = platform::scan;
 
-constexpr KeyModifiers kShift{.shift = true};
-constexpr KeyModifiers kCtrl{.ctrl = true};
-constexpr KeyModifiers kAlt{.alt = true};
-constexpr KeyModifiers kNumLock{.numLock = true};
+constexpr KeyModifiers withShift{.shift = true};
+constexpr KeyModifiers withCtrl{.ctrl = true};
+constexpr KeyModifiers withAlt{.alt = true};
+constexpr KeyModifiers withNumLock{.numLock = true};
 
 KeyEvent down(std::uint8_t scanCode, KeyModifiers held = {}, std::uint8_t character = 0, bool extended = false) {
     KeyEvent e;
@@ -57,20 +57,20 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, KeyTranslation,
     ::testing::Values(
         KeyCase{"letter", down(scan::a, {}, 'a'), "a"},
-        KeyCase{"shifted_letter", down(scan::a, kShift, 'A'), "A"},
+        KeyCase{"shifted_letter", down(scan::a, withShift, 'A'), "A"},
         KeyCase{"latin1_composed", down(0, {}, 0xE9), "\xE9"},
-        KeyCase{"ctrl_c", down(0x2E, kCtrl, 3), "\x03"},
-        KeyCase{"ctrl_c_without_character", down(0x2E, kCtrl), "\x03"},
-        KeyCase{"ctrl_right_bracket", down(scan::rightBracket, kCtrl), "\x1d"},
-        KeyCase{"ctrl_backslash", down(scan::backslash, kCtrl), "\x1c"},
+        KeyCase{"ctrl_c", down(0x2E, withCtrl, 3), "\x03"},
+        KeyCase{"ctrl_c_without_character", down(0x2E, withCtrl), "\x03"},
+        KeyCase{"ctrl_right_bracket", down(scan::rightBracket, withCtrl), "\x1d"},
+        KeyCase{"ctrl_backslash", down(scan::backslash, withCtrl), "\x1c"},
         KeyCase{"enter", down(scan::enter, {}, 13), "\r"},
         KeyCase{"enter_without_character", down(scan::enter), "\r"},
         KeyCase{"keypad_enter", ext(scan::enter), "\r"},
-        KeyCase{"ctrl_enter", down(scan::enter, kCtrl, 13), "\n"},
+        KeyCase{"ctrl_enter", down(scan::enter, withCtrl, 13), "\n"},
         KeyCase{"backspace", down(scan::backspace, {}, 8), "\b"},
         KeyCase{"escape", down(scan::escape, {}, 27), "\x1b"},
         KeyCase{"tab", down(scan::tab, {}, 9), "\t"},
-        KeyCase{"shift_tab", down(scan::tab, kShift, 9), two(extended::backTab)},
+        KeyCase{"shift_tab", down(scan::tab, withShift, 9), two(extended::backTab)},
         KeyCase{"space", down(scan::space, {}, ' '), " "},
         KeyCase{"cursor_right", ext(scan::right), two(0x4D)},
         KeyCase{"cursor_left", ext(scan::left), two(0x4B)},
@@ -82,39 +82,39 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"page_down", ext(scan::pageDown), two(0x51)},
         KeyCase{"insert", ext(scan::insert), two(0x52)},
         KeyCase{"delete", ext(scan::del), two(0x53)},
-        KeyCase{"shift_cursor_right", ext(scan::right, kShift), two(0x4D)},
+        KeyCase{"shift_cursor_right", ext(scan::right, withShift), two(0x4D)},
         KeyCase{"keypad_right_num_lock_off", down(scan::right), two(0x4D)},
-        KeyCase{"keypad_6_num_lock_on", down(scan::right, kNumLock, '6'), "6"},
+        KeyCase{"keypad_6_num_lock_on", down(scan::right, withNumLock, '6'), "6"},
         KeyCase{"keypad_6_shift_inverts_num_lock", down(scan::right, {.shift = true, .numLock = true}), two(0x4D)},
         KeyCase{"keypad_5_num_lock_off", down(scan::keypad5), ""},
-        KeyCase{"ctrl_left", ext(scan::left, kCtrl), two(0x73)},
-        KeyCase{"ctrl_right", ext(scan::right, kCtrl), two(0x74)},
-        KeyCase{"ctrl_end", ext(scan::end, kCtrl), two(0x75)},
-        KeyCase{"ctrl_page_down", ext(scan::pageDown, kCtrl), two(0x76)},
-        KeyCase{"ctrl_home", ext(scan::home, kCtrl), two(0x77)},
-        KeyCase{"ctrl_page_up", ext(scan::pageUp, kCtrl), two(0x84)},
-        KeyCase{"ctrl_keypad_left", down(scan::left, kCtrl), two(0x73)},
-        KeyCase{"alt_left", ext(scan::left, kAlt), two(0x9B)},
+        KeyCase{"ctrl_left", ext(scan::left, withCtrl), two(0x73)},
+        KeyCase{"ctrl_right", ext(scan::right, withCtrl), two(0x74)},
+        KeyCase{"ctrl_end", ext(scan::end, withCtrl), two(0x75)},
+        KeyCase{"ctrl_page_down", ext(scan::pageDown, withCtrl), two(0x76)},
+        KeyCase{"ctrl_home", ext(scan::home, withCtrl), two(0x77)},
+        KeyCase{"ctrl_page_up", ext(scan::pageUp, withCtrl), two(0x84)},
+        KeyCase{"ctrl_keypad_left", down(scan::left, withCtrl), two(0x73)},
+        KeyCase{"alt_left", ext(scan::left, withAlt), two(0x9B)},
         KeyCase{"f1", down(scan::f1), two(0x3B)},
         KeyCase{"f10", down(scan::f10), two(0x44)},
-        KeyCase{"shift_f1", down(scan::f1, kShift), two(0x54)},
-        KeyCase{"ctrl_f1", down(scan::f1, kCtrl), two(0x5E)},
-        KeyCase{"alt_f1", down(scan::f1, kAlt), two(0x68)},
-        KeyCase{"alt_f10", down(scan::f10, kAlt), two(0x71)},
+        KeyCase{"shift_f1", down(scan::f1, withShift), two(0x54)},
+        KeyCase{"ctrl_f1", down(scan::f1, withCtrl), two(0x5E)},
+        KeyCase{"alt_f1", down(scan::f1, withAlt), two(0x68)},
+        KeyCase{"alt_f10", down(scan::f10, withAlt), two(0x71)},
         KeyCase{"f11", down(scan::f11), two(0x85)},
         KeyCase{"f12", down(scan::f12), two(0x86)},
-        KeyCase{"shift_f12", down(scan::f12, kShift), two(0x88)},
-        KeyCase{"ctrl_f11", down(scan::f11, kCtrl), two(0x89)},
-        KeyCase{"alt_f12", down(scan::f12, kAlt), two(0x8C)},
-        KeyCase{"alt_letter", down(scan::a, kAlt, 'a'), two(scan::a)},
-        KeyCase{"alt_letter_without_character", down(scan::m, kAlt), two(scan::m)},
-        KeyCase{"alt_digit", down(scan::digit1, kAlt, '1'), two(0x78)},
-        KeyCase{"third_level_character_with_alt", down(scan::q, kAlt, '@'), "@"},
-        KeyCase{"shift_alone", down(scan::leftShift, kShift), ""},
-        KeyCase{"right_shift_alone", down(scan::rightShift, kShift), ""},
-        KeyCase{"ctrl_alone", down(scan::ctrl, kCtrl), ""},
-        KeyCase{"right_ctrl_alone", ext(scan::ctrl, kCtrl), ""},
-        KeyCase{"alt_alone", down(scan::alt, kAlt), ""},
+        KeyCase{"shift_f12", down(scan::f12, withShift), two(0x88)},
+        KeyCase{"ctrl_f11", down(scan::f11, withCtrl), two(0x89)},
+        KeyCase{"alt_f12", down(scan::f12, withAlt), two(0x8C)},
+        KeyCase{"alt_letter", down(scan::a, withAlt, 'a'), two(scan::a)},
+        KeyCase{"alt_letter_without_character", down(scan::m, withAlt), two(scan::m)},
+        KeyCase{"alt_digit", down(scan::digit1, withAlt, '1'), two(0x78)},
+        KeyCase{"third_level_character_with_alt", down(scan::q, withAlt, '@'), "@"},
+        KeyCase{"shift_alone", down(scan::leftShift, withShift), ""},
+        KeyCase{"right_shift_alone", down(scan::rightShift, withShift), ""},
+        KeyCase{"ctrl_alone", down(scan::ctrl, withCtrl), ""},
+        KeyCase{"right_ctrl_alone", ext(scan::ctrl, withCtrl), ""},
+        KeyCase{"alt_alone", down(scan::alt, withAlt), ""},
         KeyCase{"caps_lock", down(scan::capsLock), ""},
         KeyCase{"num_lock", down(scan::numLock), ""},
         KeyCase{"windows_key", ext(scan::leftWindows), ""},
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 class CtrlBreak : public KeyboardTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(CtrlBreak, IsQueuedAndSkippedByReadKey) {
-    keyboard.enqueue(down(scan::scrollLock, kCtrl, 0, GetParam()));
+    keyboard.enqueue(down(scan::scrollLock, withCtrl, 0, GetParam()));
     ASSERT_EQ(keyboard.queueSize(), 1u);
     EXPECT_EQ(keyboard.readKey(), "");
     EXPECT_TRUE(keyboard.queueEmpty());
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutPrefix, CtrlBreak, ::testing::Bool(),
     [](const auto& test) { return test.param ? "WithPrefix" : "WithoutPrefix"; });
 
 TEST_F(KeyboardTest, ReadKeyReturnsTheKeyAfterACtrlBreak) {
-    keyboard.enqueue(down(scan::scrollLock, kCtrl, 0, true));
+    keyboard.enqueue(down(scan::scrollLock, withCtrl, 0, true));
     keyboard.enqueue(down(scan::a, {}, 'a'));
     EXPECT_EQ(keyboard.readKey(), "a");
     EXPECT_EQ(input.idleCalls, 0);
@@ -163,14 +163,14 @@ TEST_F(KeyboardTest, ReadKeyOnAnEmptyQueueReturnsNothingAfterOneIdle) {
 
 TEST_F(KeyboardTest, AFullQueueDropsThePressWithTheBell) {
     const std::string typed = "abcdefghijklmnopq";  // one more than the queue holds
-    ASSERT_EQ(typed.size(), Keyboard::kQueueCapacity + 1);
+    ASSERT_EQ(typed.size(), Keyboard::queueCapacity + 1);
     input.type(typed);
     input.idle();
-    EXPECT_EQ(keyboard.queueSize(), Keyboard::kQueueCapacity);
+    EXPECT_EQ(keyboard.queueSize(), Keyboard::queueCapacity);
     EXPECT_EQ(host.bells, 1);
     std::string read;
     while (!keyboard.queueEmpty()) read += keyboard.readKey();
-    EXPECT_EQ(read, typed.substr(0, Keyboard::kQueueCapacity));
+    EXPECT_EQ(read, typed.substr(0, Keyboard::queueCapacity));
 }
 
 TEST_F(KeyboardTest, RepeatedKeyDownsAreFurtherPresses) {

@@ -51,15 +51,15 @@ TEST_F(KeyboardTest, ATimedWaitWithoutKeysEndsAtItsLimit) {
 }
 
 TEST_F(KeyboardTest, AnUnlimitedWaitLastsUntilTheKey) {
-    constexpr std::int64_t kHour = 3'600'000;
+    constexpr std::int64_t hour = 3'600'000;
     for (const std::int32_t seconds : {0, -5, 131072}) {
         const std::int64_t start = input.now;
         input.waitLimits.clear();
-        input.press(keys::space, {}, kHour);
+        input.press(keys::space, {}, hour);
         keyboard.waitForKey(seconds);
-        EXPECT_EQ(input.now - start, kHour) << seconds;
+        EXPECT_EQ(input.now - start, hour) << seconds;
         ASSERT_FALSE(input.waitLimits.empty());
-        for (const auto limit : input.waitLimits) EXPECT_EQ(limit, platform::Host::kNoLimit) << seconds;
+        for (const auto limit : input.waitLimits) EXPECT_EQ(limit, platform::Host::noLimit) << seconds;
         keyboard.clearQueue();
     }
 }

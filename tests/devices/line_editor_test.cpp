@@ -183,7 +183,7 @@ TEST_F(LineEditorTest, CtrlCAndCtrlBreakBreakOff) {
 class FullLine : public LineEditorTest {
 protected:
     LineEditor editor{screen};
-    void SetUp() override { run(editor, std::string(LineEditor::kMaxLength, 'x')); }
+    void SetUp() override { run(editor, std::string(LineEditor::maxLength, 'x')); }
 };
 
 TEST_F(FullLine, RefusesThe256thCharacterWithTheBell) {

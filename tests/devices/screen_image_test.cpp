@@ -14,8 +14,8 @@ namespace {
 using spritefile::byteAt;
 using spritefile::imageRecordSize;
 
-constexpr int kIllegal = errors::illegalFunctionCall;
-constexpr std::uint16_t kFiller = 0xA5C3;
+constexpr int illegalCall = errors::illegalFunctionCall;
+constexpr std::uint16_t filler = 0xA5C3;
 
 std::vector<std::uint8_t> bytesOf(const std::vector<std::uint16_t>& words, std::size_t count) {
     std::vector<std::uint8_t> bytes;
@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_F(ScreenImageTest, TheCursorOutlineIsTheTwentyEightBytesOfItsRecord) {
-    std::vector<std::uint16_t> buffer(26, kFiller);
+    std::vector<std::uint16_t> buffer(26, filler);
     screen.drawBox(0, 0, 5, 5, 2);
     screen.captureImage(0, 0, 5, 5, buffer);
     const std::vector<std::uint8_t> expected = {
@@ -53,12 +53,12 @@ TEST_F(ScreenImageTest, TheCursorOutlineIsTheTwentyEightBytesOfItsRecord) {
     EXPECT_EQ(bytesOf(buffer, 28), expected);
     // The last 24 bytes of the 26 words are the caller's.
     for (std::size_t w = 14; w < 26; ++w) {
-        EXPECT_EQ(buffer[w], kFiller) << w;
+        EXPECT_EQ(buffer[w], filler) << w;
     }
 }
 
 TEST_F(ScreenImageTest, ATenByTenRecordTakes84BytesWithTwoBytesPerStrip) {
-    std::vector<std::uint16_t> buffer(43, kFiller);
+    std::vector<std::uint16_t> buffer(43, filler);
     screen.fillBox(0, 0, 9, 9, 5);   // planes 0 and 2
     screen.fillBox(0, 9, 9, 9, 15);  // bottom row: every plane
     screen.captureImage(9, 9, 0, 0, buffer);
@@ -70,7 +70,7 @@ TEST_F(ScreenImageTest, ATenByTenRecordTakes84BytesWithTwoBytesPerStrip) {
         const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(4 + 8 * row);
         EXPECT_EQ(std::vector<std::uint8_t>(from, from + 8), row == 9 ? row15 : row5) << row;
     }
-    EXPECT_EQ(buffer[42], kFiller);
+    EXPECT_EQ(buffer[42], filler);
 }
 
 TEST_F(ScreenImageTest, CornersMayBeGivenInAnyOrder) {
@@ -96,11 +96,11 @@ class ScreenCaptureSize : public ScreenImageTest, public ::testing::WithParamInt
 TEST_P(ScreenCaptureSize, TheBufferMustHoldTheWholeRecord) {
     const SizeCase& c = GetParam();
     screen.fillBox(0, 0, 639, 349, 7);
-    std::vector<std::uint16_t> buffer(c.words, kFiller);
+    std::vector<std::uint16_t> buffer(c.words, filler);
     EXPECT_EQ(errorOf([&] { screen.captureImage(100, 50, 100 + c.width - 1, 50 + c.height - 1, buffer); }), c.error);
     const std::size_t size = imageRecordSize(c.width, c.height);
     for (std::size_t k = c.error == 0 ? size : 0; k < 2 * c.words; ++k) {
-        ASSERT_EQ(byteAt(buffer, k), byteAt(std::vector<std::uint16_t>{kFiller}, k % 2)) << "byte " << k;
+        ASSERT_EQ(byteAt(buffer, k), byteAt(std::vector<std::uint16_t>{filler}, k % 2)) << "byte " << k;
     }
     if (c.error == 0) {
         EXPECT_EQ(spritefile::recordWidth(buffer), c.width);
@@ -109,13 +109,13 @@ TEST_P(ScreenCaptureSize, TheBufferMustHoldTheWholeRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenCaptureSize,
-                         ::testing::Values(SizeCase{1, 49, 50, kIllegal}, SizeCase{1, 49, 99, kIllegal},
-                                           SizeCase{1, 49, 100, 0}, SizeCase{6, 6, 13, kIllegal},
+                         ::testing::Values(SizeCase{1, 49, 50, illegalCall}, SizeCase{1, 49, 99, illegalCall},
+                                           SizeCase{1, 49, 100, 0}, SizeCase{6, 6, 13, illegalCall},
                                            SizeCase{6, 6, 14, 0}, SizeCase{6, 6, 26, 0},
-                                           SizeCase{10, 10, 41, kIllegal}, SizeCase{10, 10, 42, 0},
-                                           SizeCase{90, 49, 1177, kIllegal}, SizeCase{90, 49, 1178, 0},
-                                           SizeCase{90, 49, 90 * 49 + 1, 0}, SizeCase{1, 1, 2, kIllegal},
-                                           SizeCase{1, 1, 4, 0}, SizeCase{1, 1, 0, kIllegal}),
+                                           SizeCase{10, 10, 41, illegalCall}, SizeCase{10, 10, 42, 0},
+                                           SizeCase{90, 49, 1177, illegalCall}, SizeCase{90, 49, 1178, 0},
+                                           SizeCase{90, 49, 90 * 49 + 1, 0}, SizeCase{1, 1, 2, illegalCall},
+                                           SizeCase{1, 1, 4, 0}, SizeCase{1, 1, 0, illegalCall}),
     [](const auto& test) {
         const auto& c = test.param;
         return nameOf({"W", c.width, "H", c.height, "Words", static_cast<long long>(c.words)});
@@ -222,20 +222,20 @@ TEST_P(ScreenPlacement, TheWholeImageMustLieOnThePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, ScreenPlacement,
-                         ::testing::Values(PlaceCase{9, 634, 0, 0}, PlaceCase{9, 635, 0, kIllegal},
-                                           PlaceCase{9, -5, 0, kIllegal}, PlaceCase{9, -1, 10, kIllegal},
-                                           PlaceCase{9, 0, 344, 0}, PlaceCase{9, 0, 345, kIllegal},
-                                           PlaceCase{9, 0, -1, kIllegal}, PlaceCase{12, 0, 474, 0},
-                                           PlaceCase{12, 0, 475, kIllegal}, PlaceCase{13, 314, 194, 0},
-                                           PlaceCase{13, 315, 0, kIllegal}, PlaceCase{13, 0, 195, kIllegal}),
+                         ::testing::Values(PlaceCase{9, 634, 0, 0}, PlaceCase{9, 635, 0, illegalCall},
+                                           PlaceCase{9, -5, 0, illegalCall}, PlaceCase{9, -1, 10, illegalCall},
+                                           PlaceCase{9, 0, 344, 0}, PlaceCase{9, 0, 345, illegalCall},
+                                           PlaceCase{9, 0, -1, illegalCall}, PlaceCase{12, 0, 474, 0},
+                                           PlaceCase{12, 0, 475, illegalCall}, PlaceCase{13, 314, 194, 0},
+                                           PlaceCase{13, 315, 0, illegalCall}, PlaceCase{13, 0, 195, illegalCall}),
     [](const auto& test) { const auto& c = test.param; return nameOf({"Mode", c.mode, "X", c.x, "Y", c.y}); });
 
 TEST_F(ScreenImageTest, PutRefusesARecordLongerThanItsBuffer) {
     std::vector<std::uint16_t> image = cursorImage();
     image.resize(13);  // 26 bytes: the record needs 28
-    EXPECT_EQ(errorOf([&] { screen.putImageXor(0, 0, image); }), kIllegal);
-    EXPECT_EQ(errorOf([&] { screen.putImageXor(0, 0, std::vector<std::uint16_t>{6}); }), kIllegal);
-    EXPECT_EQ(errorOf([&] { screen.putImageXor(0, 0, std::vector<std::uint16_t>{}); }), kIllegal);
+    EXPECT_EQ(errorOf([&] { screen.putImageXor(0, 0, image); }), illegalCall);
+    EXPECT_EQ(errorOf([&] { screen.putImageXor(0, 0, std::vector<std::uint16_t>{6}); }), illegalCall);
+    EXPECT_EQ(errorOf([&] { screen.putImageXor(0, 0, std::vector<std::uint16_t>{}); }), illegalCall);
     EXPECT_EQ(litPixelCount(0), 0);
 }
 

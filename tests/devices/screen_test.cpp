@@ -133,7 +133,7 @@ TEST_P(ScreenPageRules, SetScreenModeSelectsModeAndPages) {
     }
 }
 
-constexpr int kIllegal = errors::illegalFunctionCall;
+constexpr int illegalCall = errors::illegalFunctionCall;
 const std::optional<int> none;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,13 +148,13 @@ INSTANTIATE_TEST_SUITE_P(
                       PageCase{"modeChangeWithActivePage", 12, 0, 0, 9, 1, none, 0, 1, 1},
                       PageCase{"modeChangeWithVisiblePage", 12, 0, 0, 9, none, 1, 0, 0, 1},
                       PageCase{"modeThirteen", 9, 1, 0, 13, 0, none, 0, 0, 0},
-                      PageCase{"modeTwelveHasOnePage", 9, 0, 0, 12, 1, 1, kIllegal, 0, 0},
-                      PageCase{"modeTwelveVisibleOne", 12, 0, 0, 12, 0, 1, kIllegal, 0, 0},
-                      PageCase{"modeThirteenHasOnePage", 9, 1, 1, 13, 1, none, kIllegal, 0, 0},
-                      PageCase{"modeNineHasTwoPages", 9, 0, 0, 9, 2, none, kIllegal, 0, 0},
-                      PageCase{"negativePage", 9, 0, 0, 9, -1, none, kIllegal, 0, 0},
-                      PageCase{"unknownMode", 9, 1, 0, 10, none, none, kIllegal, 0, 0},
-                      PageCase{"startupModeCannotBeChosen", 12, 0, 0, 0, none, none, kIllegal, 0, 0}),
+                      PageCase{"modeTwelveHasOnePage", 9, 0, 0, 12, 1, 1, illegalCall, 0, 0},
+                      PageCase{"modeTwelveVisibleOne", 12, 0, 0, 12, 0, 1, illegalCall, 0, 0},
+                      PageCase{"modeThirteenHasOnePage", 9, 1, 1, 13, 1, none, illegalCall, 0, 0},
+                      PageCase{"modeNineHasTwoPages", 9, 0, 0, 9, 2, none, illegalCall, 0, 0},
+                      PageCase{"negativePage", 9, 0, 0, 9, -1, none, illegalCall, 0, 0},
+                      PageCase{"unknownMode", 9, 1, 0, 10, none, none, illegalCall, 0, 0},
+                      PageCase{"startupModeCannotBeChosen", 12, 0, 0, 0, none, none, illegalCall, 0, 0}),
     [](const ::testing::TestParamInfo<PageCase>& p) { return std::string(p.param.name); });
 
 TEST_F(ScreenTest, AFailedModeChangeLeavesPixelsPaletteAndCursorAlone) {
@@ -164,7 +164,7 @@ TEST_F(ScreenTest, AFailedModeChangeLeavesPixelsPaletteAndCursorAlone) {
     screen.fillBox(0, 0, 9, 9, 3);
     const auto pixels = pageCopy(0);
     const auto palette = screen.palette();
-    EXPECT_EQ(errorOf([&] { screen.setScreenMode(13, 1); }), kIllegal);
+    EXPECT_EQ(errorOf([&] { screen.setScreenMode(13, 1); }), illegalCall);
     EXPECT_EQ(pageCopy(0), pixels);
     EXPECT_EQ(screen.palette(), palette);
     EXPECT_EQ(screen.cursorRow(), 4);
@@ -348,15 +348,15 @@ TEST_P(ScreenPaletteEntry, ValueIsBlueGreenRedBytesOfSixBits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ScreenPaletteEntry,
-    ::testing::Values(PaletteCase{12, 6, 50, 0, {50, 0, 0}}, PaletteCase{12, 6, 64, kIllegal, {}},
+    ::testing::Values(PaletteCase{12, 6, 50, 0, {50, 0, 0}}, PaletteCase{12, 6, 64, illegalCall, {}},
                       PaletteCase{12, 1, 63 * 65536 + 10 * 256 + 5, 0, {5, 10, 63}},
                       PaletteCase{12, 2, 0x003F3F3F, 0, {63, 63, 63}}, PaletteCase{12, 15, 0, 0, {0, 0, 0}},
-                      PaletteCase{12, 6, -1, 0, {42, 21, 0}}, PaletteCase{12, 3, 0x00004000, kIllegal, {}},
-                      PaletteCase{12, 3, 0x00400000, kIllegal, {}}, PaletteCase{12, 3, 0x01000000, kIllegal, {}},
-                      PaletteCase{12, 3, -2, kIllegal, {}}, PaletteCase{12, 16, 0, kIllegal, {}},
-                      PaletteCase{12, 16, -1, kIllegal, {}}, PaletteCase{12, -1, 0, kIllegal, {}},
-                      PaletteCase{13, 255, 0x00011203, 0, {3, 18, 1}}, PaletteCase{13, 256, 0, kIllegal, {}},
-                      PaletteCase{9, 14, 0x00000015, 0, {21, 0, 0}}, PaletteCase{9, 16, 0, kIllegal, {}}),
+                      PaletteCase{12, 6, -1, 0, {42, 21, 0}}, PaletteCase{12, 3, 0x00004000, illegalCall, {}},
+                      PaletteCase{12, 3, 0x00400000, illegalCall, {}}, PaletteCase{12, 3, 0x01000000, illegalCall, {}},
+                      PaletteCase{12, 3, -2, illegalCall, {}}, PaletteCase{12, 16, 0, illegalCall, {}},
+                      PaletteCase{12, 16, -1, illegalCall, {}}, PaletteCase{12, -1, 0, illegalCall, {}},
+                      PaletteCase{13, 255, 0x00011203, 0, {3, 18, 1}}, PaletteCase{13, 256, 0, illegalCall, {}},
+                      PaletteCase{9, 14, 0x00000015, 0, {21, 0, 0}}, PaletteCase{9, 16, 0, illegalCall, {}}),
     [](const auto& test) {
         const auto& c = test.param;
         return nameOf({"Mode", c.mode, "Attribute", c.attribute, "Value", static_cast<long long>(c.value)});
@@ -389,10 +389,10 @@ TEST_P(ScreenTextColourRange, AttributeMustNotExceedTheModesHighest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Attributes, ScreenTextColourRange,
-                         ::testing::Values(RangeCase{9, 0, 0, 0}, RangeCase{9, 15, 0, 0}, RangeCase{9, 16, 0, kIllegal},
-                                           RangeCase{12, 15, 0, 0}, RangeCase{12, 16, 0, kIllegal},
-                                           RangeCase{13, 255, 0, 0}, RangeCase{13, 256, 0, kIllegal},
-                                           RangeCase{9, -1, 0, kIllegal}),
+                         ::testing::Values(RangeCase{9, 0, 0, 0}, RangeCase{9, 15, 0, 0}, RangeCase{9, 16, 0, illegalCall},
+                                           RangeCase{12, 15, 0, 0}, RangeCase{12, 16, 0, illegalCall},
+                                           RangeCase{13, 255, 0, 0}, RangeCase{13, 256, 0, illegalCall},
+                                           RangeCase{9, -1, 0, illegalCall}),
     [](const auto& test) { const auto& c = test.param; return nameOf({"Mode", c.mode, "Colour", c.first}); });
 
 class ScreenCursorRange : public ScreenTest, public ::testing::WithParamInterface<RangeCase> {};
@@ -408,10 +408,10 @@ TEST_P(ScreenCursorRange, RowAndColumnMustLieOnTheTextGrid) {
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, ScreenCursorRange,
-    ::testing::Values(RangeCase{9, 1, 1, 0}, RangeCase{9, 25, 80, 0}, RangeCase{9, 26, 1, kIllegal},
-                      RangeCase{9, 0, 1, kIllegal}, RangeCase{9, 1, 0, kIllegal}, RangeCase{9, 1, 81, kIllegal},
-                      RangeCase{12, 30, 80, 0}, RangeCase{12, 31, 80, kIllegal}, RangeCase{13, 25, 40, 0},
-                      RangeCase{13, 25, 41, kIllegal}, RangeCase{13, 26, 40, kIllegal}),
+    ::testing::Values(RangeCase{9, 1, 1, 0}, RangeCase{9, 25, 80, 0}, RangeCase{9, 26, 1, illegalCall},
+                      RangeCase{9, 0, 1, illegalCall}, RangeCase{9, 1, 0, illegalCall}, RangeCase{9, 1, 81, illegalCall},
+                      RangeCase{12, 30, 80, 0}, RangeCase{12, 31, 80, illegalCall}, RangeCase{13, 25, 40, 0},
+                      RangeCase{13, 25, 41, illegalCall}, RangeCase{13, 26, 40, illegalCall}),
     [](const auto& test) {
         const auto& c = test.param;
         return nameOf({"Mode", c.mode, "Row", c.first, "Column", c.second});

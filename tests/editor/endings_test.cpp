@@ -160,7 +160,7 @@ TEST_F(EndingsTest, HandlersNestedTooDeepGiveTheUnhandledErrorReport) {
     // starts one more save inside this one. The last one never gets to run.
     openEditor(script, 10, 10);
     script.press(keys::f(3));
-    for (int level = 1; level < devices::KeyTrap::kMaxNesting; ++level) {
+    for (int level = 1; level < devices::KeyTrap::maxNesting; ++level) {
         script.press(keys::keypadRight).line("y").press(keys::f(3)).line("a");
     }
     script.press(keys::keypadRight).line("y");

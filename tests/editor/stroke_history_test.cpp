@@ -70,16 +70,16 @@ TEST(StrokeHistory, MemoryStaysBoundedAtTheLimit) {
     // byte per cell a stroke.
     constexpr int cells = 90 * 49;
     StrokeHistory h(cells);
-    for (std::size_t k = 0; k < StrokeHistory::kLimit + 5; ++k) {
+    for (std::size_t k = 0; k < StrokeHistory::strokeLimit + 5; ++k) {
         stroke(h, 0, cells);
     }
-    EXPECT_EQ(h.undoable(), StrokeHistory::kLimit);
-    EXPECT_EQ(h.storedBytes(), StrokeHistory::kLimit * cells);
-    for (std::size_t k = 0; k < StrokeHistory::kLimit; ++k) {
+    EXPECT_EQ(h.undoable(), StrokeHistory::strokeLimit);
+    EXPECT_EQ(h.storedBytes(), StrokeHistory::strokeLimit * cells);
+    for (std::size_t k = 0; k < StrokeHistory::strokeLimit; ++k) {
         ASSERT_TRUE(h.undo().has_value()) << k;
     }
     EXPECT_FALSE(h.undo().has_value());
-    EXPECT_EQ(h.redoable(), StrokeHistory::kLimit);
+    EXPECT_EQ(h.redoable(), StrokeHistory::strokeLimit);
 }
 
 TEST(StrokeHistory, PaintsOutsideAStrokeOrTheSpriteAreNotKept) {

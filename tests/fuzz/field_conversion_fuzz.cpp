@@ -19,9 +19,9 @@ using morv::devices::Conversion;
 using morv::devices::FieldType;
 using morv::devices::convertFields;
 
-constexpr FieldType kTwoIntegers[] = {FieldType::integer, FieldType::integer};
-constexpr FieldType kOneString[] = {FieldType::string};
-constexpr std::size_t kMaxLine = 255;
+constexpr FieldType twoIntegers[] = {FieldType::integer, FieldType::integer};
+constexpr FieldType oneString[] = {FieldType::string};
+constexpr std::size_t maxLine = 255;
 
 [[noreturn]] void fail(const char* what, std::string_view line) {
     std::fprintf(stderr, "%s for a line of %zu bytes\n", what, line.size());
@@ -37,13 +37,13 @@ Conversion checkedConversion(std::string_view line, std::span<const FieldType> t
     switch (c.outcome) {
     case Conversion::Outcome::converted:
         check(c.values.size() == types.size(), "wrong number of values", line);
-        check(line.size() <= kMaxLine, "a line longer than a line converted", line);
+        check(line.size() <= maxLine, "a line longer than a line converted", line);
         for (std::size_t i = 0; i < types.size(); ++i) {
             if (types[i] == FieldType::integer) {
                 check(std::holds_alternative<std::int16_t>(c.values[i]), "integer field without an integer", line);
             } else {
                 check(std::holds_alternative<std::string>(c.values[i]), "string field without a string", line);
-                check(std::get<std::string>(c.values[i]).size() <= kMaxLine, "string field too long", line);
+                check(std::get<std::string>(c.values[i]).size() <= maxLine, "string field too long", line);
             }
         }
         break;
@@ -65,19 +65,19 @@ Conversion checkedConversion(std::string_view line, std::span<const FieldType> t
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view line(reinterpret_cast<const char*>(data), size);
 
-    const Conversion integers = checkedConversion(line, kTwoIntegers);
+    const Conversion integers = checkedConversion(line, twoIntegers);
     if (integers.outcome == Conversion::Outcome::converted) {
         const std::string again = std::to_string(std::get<std::int16_t>(integers.values[0])) + "," +
                                   std::to_string(std::get<std::int16_t>(integers.values[1]));
-        const Conversion c = checkedConversion(again, kTwoIntegers);
+        const Conversion c = checkedConversion(again, twoIntegers);
         check(c.outcome == Conversion::Outcome::converted && c.values == integers.values, "integers changed", line);
     }
 
-    const Conversion text = checkedConversion(line, kOneString);
+    const Conversion text = checkedConversion(line, oneString);
     if (text.outcome == Conversion::Outcome::converted) {
         const std::string& value = std::get<std::string>(text.values[0]);
-        if (value.find('"') == std::string::npos && value.size() + 2 <= kMaxLine) {
-            const Conversion c = checkedConversion("\"" + value + "\"", kOneString);
+        if (value.find('"') == std::string::npos && value.size() + 2 <= maxLine) {
+            const Conversion c = checkedConversion("\"" + value + "\"", oneString);
             check(c.outcome == Conversion::Outcome::converted && c.values == text.values, "string changed", line);
         }
     }

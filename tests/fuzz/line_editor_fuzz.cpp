@@ -47,10 +47,10 @@ void checkCursor(const Screen& screen) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 3) return 0;
-    static constexpr int kModes[] = {9, 12, 13};
+    static constexpr int screenModes[] = {9, 12, 13};
     QuietHost host;
     Screen screen(host);
-    screen.setScreenMode(kModes[data[0] % 3]);
+    screen.setScreenMode(screenModes[data[0] % 3]);
     const auto& g = screen.geometry();
     const int row = 1 + data[1] % g.textRows;
     const int column = 1 + data[2] % (g.textColumns + 1);
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             key = data[i] == 0 ? QueuedKey{0, 0, true} : QueuedKey{0, data[i]};
         }
         const LineEditor::Outcome outcome = editor->press(key);
-        check(editor->text().size() <= LineEditor::kMaxLength, "line longer than 255 characters");
+        check(editor->text().size() <= LineEditor::maxLength, "line longer than 255 characters");
         check(editor->cursor() <= editor->text().size(), "cursor beyond the line");
         checkCursor(screen);
         if (outcome == LineEditor::Outcome::entered) {

@@ -15,7 +15,7 @@ TEST_P(BellAtRate, ASquareWaveOfTheToneThenSilence) {
     const BellTone tone;
     const std::vector<std::int16_t> samples = bellSamples(tone, rate);
     const auto sound = static_cast<std::size_t>(static_cast<std::int64_t>(rate) * tone.durationMs / 1000);
-    const auto silence = static_cast<std::size_t>(static_cast<std::int64_t>(rate) * kBellTrailingSilenceMs / 1000);
+    const auto silence = static_cast<std::size_t>(static_cast<std::int64_t>(rate) * bellTrailingSilenceMs / 1000);
     ASSERT_EQ(samples.size(), sound + silence);
 
     int flips = 0;

@@ -12,13 +12,13 @@
 namespace morv::platform::web {
 namespace {
 
-constexpr int kWidth = 40;
-constexpr int kHeight = 30;
+constexpr int testPageWidth = 40;
+constexpr int testPageHeight = 30;
 
-// A page of kWidth by kHeight attributes and a palette whose first colours
+// A page of testPageWidth by testPageHeight attributes and a palette whose first colours
 // differ in every component, so a swapped byte shows.
 struct Page {
-    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(kWidth * kHeight, 1);
+    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(testPageWidth * testPageHeight, 1);
     Palette palette{};
 
     Page() {
@@ -27,7 +27,7 @@ struct Page {
         palette[3] = {0, 0, 63};
         palette[4] = {5, 40, 60};
     }
-    std::uint8_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y * kWidth + x)]; }
+    std::uint8_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y * testPageWidth + x)]; }
     void fill(PixelRect r, std::uint8_t attribute) {
         for (int y = r.y; y < r.y + r.height; ++y)
             for (int x = r.x; x < r.x + r.width; ++x) at(x, y) = attribute;
@@ -49,8 +49,8 @@ std::uint32_t pixelOf(const CanvasPicture& picture, int x, int y) {
 
 // Whether every pixel of the picture shows the page's own colour, outside `except`.
 void expectPageColours(const CanvasPicture& picture, Page& page, PixelRect except = {}) {
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < testPageHeight; ++y) {
+        for (int x = 0; x < testPageWidth; ++x) {
             const bool excepted = x >= except.x && x < except.x + except.width && y >= except.y &&
                                   y < except.y + except.height;
             if (!excepted) {
@@ -70,7 +70,7 @@ PictureOverlay pointerAt(int x, int y) {
 
 CanvasPicture shownPicture(Page& page) {
     CanvasPicture picture;
-    picture.takePage(kWidth, kHeight, page.pixels, page.palette, true, {});
+    picture.takePage(testPageWidth, testPageHeight, page.pixels, page.palette, true, {});
     picture.takeChanges();
     return picture;
 }
@@ -80,28 +80,28 @@ TEST(CanvasPicture, TheWholePageInTheCanvasesByteOrder) {
     page.fill({3, 4, 5, 6}, 2);
     page.fill({10, 0, 2, 2}, 3);
     CanvasPicture picture;
-    picture.takePage(kWidth, kHeight, page.pixels, page.palette, false, {});  // the first page is whole anyway
-    ASSERT_EQ(picture.width(), kWidth);
-    ASSERT_EQ(picture.height(), kHeight);
+    picture.takePage(testPageWidth, testPageHeight, page.pixels, page.palette, false, {});  // the first page is whole anyway
+    ASSERT_EQ(picture.width(), testPageWidth);
+    ASSERT_EQ(picture.height(), testPageHeight);
     expectPageColours(picture, page);
-    const auto bytes = reinterpret_cast<const std::uint8_t*>(&picture.rgba()[4 * kWidth + 3]);
+    const auto bytes = reinterpret_cast<const std::uint8_t*>(&picture.rgba()[4 * testPageWidth + 3]);
     EXPECT_EQ(bytes[0], 255);  // red first
     EXPECT_EQ(bytes[1], 0);
     EXPECT_EQ(bytes[2], 0);
     EXPECT_EQ(bytes[3], 255);
-    EXPECT_EQ(picture.takeChanges(), (std::vector<PixelRect>{{0, 0, kWidth, kHeight}}));
+    EXPECT_EQ(picture.takeChanges(), (std::vector<PixelRect>{{0, 0, testPageWidth, testPageHeight}}));
     EXPECT_FALSE(picture.hasChanges());
 }
 
 TEST(CanvasPicture, OnlyTheChangedRectanglesAreTaken) {
     Page page;
     CanvasPicture picture = shownPicture(page);
-    page.fill({0, 0, kWidth, kHeight}, 4);  // every pixel differs now, but only two rectangles are said to
+    page.fill({0, 0, testPageWidth, testPageHeight}, 4);  // every pixel differs now, but only two rectangles are said to
     const std::vector<PixelRect> changed{{2, 2, 3, 3}, {30, 20, 5, 4}};
-    picture.takePage(kWidth, kHeight, page.pixels, page.palette, false, changed);
+    picture.takePage(testPageWidth, testPageHeight, page.pixels, page.palette, false, changed);
     EXPECT_EQ(picture.takeChanges(), changed);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < testPageHeight; ++y) {
+        for (int x = 0; x < testPageWidth; ++x) {
             const bool inside = (x >= 2 && x < 5 && y >= 2 && y < 5) || (x >= 30 && x < 35 && y >= 20 && y < 24);
             ASSERT_EQ(pixelOf(picture, x, y), rgbaOf(page.palette[inside ? 4 : 1])) << x << "," << y;
         }
@@ -112,7 +112,7 @@ TEST(CanvasPicture, RectanglesAreClippedAndOverlapsMerged) {
     Page page;
     CanvasPicture picture = shownPicture(page);
     const std::vector<PixelRect> changed{{-5, -5, 10, 10}, {1, 1, 2, 2}, {38, 28, 10, 10}, {50, 50, 3, 3}};
-    picture.takePage(kWidth, kHeight, page.pixels, page.palette, false, changed);
+    picture.takePage(testPageWidth, testPageHeight, page.pixels, page.palette, false, changed);
     EXPECT_EQ(picture.takeChanges(), (std::vector<PixelRect>{{0, 0, 5, 5}, {38, 28, 2, 2}}));
 }
 
@@ -121,7 +121,7 @@ TEST(CanvasPicture, ManyRectanglesAreFewPutsThatCoverThemAll) {
     CanvasPicture picture = shownPicture(page);
     std::vector<PixelRect> changed;
     for (int i = 0; i < 20; ++i) changed.push_back({i * 2, i, 1, 1});
-    picture.takePage(kWidth, kHeight, page.pixels, page.palette, false, changed);
+    picture.takePage(testPageWidth, testPageHeight, page.pixels, page.palette, false, changed);
     const std::vector<PixelRect> puts = picture.takeChanges();
     EXPECT_LE(puts.size(), 8u);
     for (const PixelRect& c : changed) {
@@ -136,8 +136,8 @@ TEST(CanvasPicture, APaletteChangeRedrawsEverything) {
     Page page;
     CanvasPicture picture = shownPicture(page);
     page.palette[1] = {1, 2, 3};
-    picture.takePage(kWidth, kHeight, page.pixels, page.palette, false, {});
-    EXPECT_EQ(picture.takeChanges(), (std::vector<PixelRect>{{0, 0, kWidth, kHeight}}));
+    picture.takePage(testPageWidth, testPageHeight, page.pixels, page.palette, false, {});
+    EXPECT_EQ(picture.takeChanges(), (std::vector<PixelRect>{{0, 0, testPageWidth, testPageHeight}}));
     expectPageColours(picture, page);
 }
 
@@ -145,12 +145,12 @@ TEST(CanvasPicture, ThePointerIsPaintedOverAndTakenAwayAgain) {
     Page page;
     CanvasPicture picture = shownPicture(page);
     picture.setOverlay(pointerAt(5, 6));
-    EXPECT_EQ(picture.takeChanges(), (std::vector<PixelRect>{{5, 6, kArrowWidth, kArrowHeight}}));
-    for (int y = 0; y < kArrowHeight; ++y) {
-        for (int x = 0; x < kArrowWidth; ++x) {
+    EXPECT_EQ(picture.takeChanges(), (std::vector<PixelRect>{{5, 6, arrowWidth, arrowHeight}}));
+    for (int y = 0; y < arrowHeight; ++y) {
+        for (int x = 0; x < arrowWidth; ++x) {
             const ArrowInk ink = arrowInk(x, y);
-            const std::uint32_t expected = ink == ArrowInk::outline ? kArrowOutlineArgb
-                                           : ink == ArrowInk::fill  ? kArrowFillArgb
+            const std::uint32_t expected = ink == ArrowInk::outline ? arrowOutlineArgb
+                                           : ink == ArrowInk::fill  ? arrowFillArgb
                                                                     : rgbaOf(page.palette[1]);
             ASSERT_EQ(pixelOf(picture, 5 + x, 6 + y), expected) << x << "," << y;
         }
@@ -158,12 +158,12 @@ TEST(CanvasPicture, ThePointerIsPaintedOverAndTakenAwayAgain) {
     // Moved: the old place shows the page again, the new one the arrow.
     picture.setOverlay(pointerAt(20, 6));
     EXPECT_EQ(picture.takeChanges(),
-              (std::vector<PixelRect>{{5, 6, kArrowWidth, kArrowHeight}, {20, 6, kArrowWidth, kArrowHeight}}));
-    expectPageColours(picture, page, {20, 6, kArrowWidth, kArrowHeight});
-    EXPECT_EQ(pixelOf(picture, 20, 6), kArrowOutlineArgb);
+              (std::vector<PixelRect>{{5, 6, arrowWidth, arrowHeight}, {20, 6, arrowWidth, arrowHeight}}));
+    expectPageColours(picture, page, {20, 6, arrowWidth, arrowHeight});
+    EXPECT_EQ(pixelOf(picture, 20, 6), arrowOutlineArgb);
     // Hidden: all of the page again.
     picture.setOverlay({});
-    EXPECT_EQ(picture.takeChanges(), (std::vector<PixelRect>{{20, 6, kArrowWidth, kArrowHeight}}));
+    EXPECT_EQ(picture.takeChanges(), (std::vector<PixelRect>{{20, 6, arrowWidth, arrowHeight}}));
     expectPageColours(picture, page);
     // The same overlay again changes nothing.
     picture.setOverlay({});
@@ -177,8 +177,8 @@ TEST(CanvasPicture, APageChangeUnderThePointerKeepsThePointerOnTop) {
     picture.takeChanges();
     page.fill({0, 0, 8, 8}, 2);
     const std::vector<PixelRect> changed{{0, 0, 8, 8}};
-    picture.takePage(kWidth, kHeight, page.pixels, page.palette, false, changed);
-    EXPECT_EQ(pixelOf(picture, 0, 0), kArrowOutlineArgb);
+    picture.takePage(testPageWidth, testPageHeight, page.pixels, page.palette, false, changed);
+    EXPECT_EQ(pixelOf(picture, 0, 0), arrowOutlineArgb);
     EXPECT_EQ(pixelOf(picture, 7, 1), rgbaOf(page.palette[2])) << "beside the arrow: the new pixels";
     picture.setOverlay({});
     expectPageColours(picture, page);
@@ -187,10 +187,10 @@ TEST(CanvasPicture, APageChangeUnderThePointerKeepsThePointerOnTop) {
 TEST(CanvasPicture, APointerAtTheEdgeIsClipped) {
     Page page;
     CanvasPicture picture = shownPicture(page);
-    picture.setOverlay(pointerAt(kWidth - 2, kHeight - 3));
-    EXPECT_EQ(picture.takeChanges(), (std::vector<PixelRect>{{kWidth - 2, kHeight - 3, 2, 3}}));
+    picture.setOverlay(pointerAt(testPageWidth - 2, testPageHeight - 3));
+    EXPECT_EQ(picture.takeChanges(), (std::vector<PixelRect>{{testPageWidth - 2, testPageHeight - 3, 2, 3}}));
     picture.setOverlay(pointerAt(-100, -100));
-    EXPECT_EQ(picture.takeChanges(), (std::vector<PixelRect>{{kWidth - 2, kHeight - 3, 2, 3}}));
+    EXPECT_EQ(picture.takeChanges(), (std::vector<PixelRect>{{testPageWidth - 2, testPageHeight - 3, 2, 3}}));
     expectPageColours(picture, page);
 }
 

@@ -14,16 +14,16 @@ TEST(PointerArrow, TheTipIsTheHotSpot) {
     EXPECT_NE(arrowInk(0, 0), ArrowInk::none);
     EXPECT_EQ(arrowInk(-1, 0), ArrowInk::none);
     EXPECT_EQ(arrowInk(0, -1), ArrowInk::none);
-    EXPECT_EQ(arrowInk(kArrowWidth, 0), ArrowInk::none);
-    EXPECT_EQ(arrowInk(0, kArrowHeight), ArrowInk::none);
+    EXPECT_EQ(arrowInk(arrowWidth, 0), ArrowInk::none);
+    EXPECT_EQ(arrowInk(0, arrowHeight), ArrowInk::none);
 }
 
 TEST(PointerArrow, TheWhiteIsOutlinedAllRound) {
     // White never touches the background or the box edge, so the arrow
     // shows on white pictures as well as on black ones.
     int white = 0;
-    for (int y = 0; y < kArrowHeight; ++y) {
-        for (int x = 0; x < kArrowWidth; ++x) {
+    for (int y = 0; y < arrowHeight; ++y) {
+        for (int x = 0; x < arrowWidth; ++x) {
             if (arrowInk(x, y) != ArrowInk::fill) continue;
             ++white;
             for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
@@ -54,8 +54,8 @@ struct Picture {
 
 std::uint32_t expectedAt(int x, int y, int tipX, int tipY) {
     switch (arrowInk(x - tipX, y - tipY)) {
-    case ArrowInk::outline: return kArrowOutlineArgb;
-    case ArrowInk::fill: return kArrowFillArgb;
+    case ArrowInk::outline: return arrowOutlineArgb;
+    case ArrowInk::fill: return arrowFillArgb;
     default: return Picture::background;
     }
 }
@@ -76,8 +76,8 @@ TEST_P(PointerArrowPlacement, DrawsTheShapeClippedAtEveryEdge) {
             EXPECT_EQ(picture.pixels[static_cast<std::size_t>(y) * picture.stride + x], Picture::padding);
         }
     }
-    const bool overlaps = tipX < picture.width && tipY < picture.height && tipX + kArrowWidth > 0 &&
-                          tipY + kArrowHeight > 0;
+    const bool overlaps = tipX < picture.width && tipY < picture.height && tipX + arrowWidth > 0 &&
+                          tipY + arrowHeight > 0;
     if (!overlaps) {
         EXPECT_EQ(drawn, 0);
     }
@@ -90,27 +90,27 @@ INSTANTIATE_TEST_SUITE_P(Placements, PointerArrowPlacement,
     [](const auto& test) { return nameOf({"X", test.param.first, "Y", test.param.second}); });
 
 TEST(PointerArrow, AWholeArrowFitsInside) {
-    Picture picture(kArrowWidth + 2, kArrowHeight + 2);
+    Picture picture(arrowWidth + 2, arrowHeight + 2);
     drawPointerArrow(picture.pixels, picture.width, picture.height, picture.stride, 1, 1);
     int outline = 0;
     int fill = 0;
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
-            outline += picture.at(x, y) == kArrowOutlineArgb;
-            fill += picture.at(x, y) == kArrowFillArgb;
+            outline += picture.at(x, y) == arrowOutlineArgb;
+            fill += picture.at(x, y) == arrowFillArgb;
         }
     }
     int shapeOutline = 0;
     int shapeFill = 0;
-    for (int y = 0; y < kArrowHeight; ++y) {
-        for (int x = 0; x < kArrowWidth; ++x) {
+    for (int y = 0; y < arrowHeight; ++y) {
+        for (int x = 0; x < arrowWidth; ++x) {
             shapeOutline += arrowInk(x, y) == ArrowInk::outline;
             shapeFill += arrowInk(x, y) == ArrowInk::fill;
         }
     }
     EXPECT_EQ(outline, shapeOutline);
     EXPECT_EQ(fill, shapeFill);
-    EXPECT_EQ(picture.at(1, 1), kArrowOutlineArgb);
+    EXPECT_EQ(picture.at(1, 1), arrowOutlineArgb);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr std::array<char32_t, 32> kControlGlyphs = {
+constexpr std::array<char32_t, 32> controlGlyphs = {
     0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
     0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
     0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
@@ -68,7 +68,7 @@ bool readPsf(const std::string& path, Psf& font) {
 
 char32_t codePointFor(int code) {
     if (code < 32) {
-        return kControlGlyphs[static_cast<std::size_t>(code)];
+        return controlGlyphs[static_cast<std::size_t>(code)];
     }
     if (code == 127) {
         return 0x2302;
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         heights.push_back(height);
-        out += "const std::uint8_t kGlyphs" + std::to_string(height) + "[] = {\n";
+        out += "const std::uint8_t glyphs" + std::to_string(height) + "[] = {\n";
         for (int code = 0; code < 256; ++code) {
             const char32_t u = codePointFor(code);
             const auto found = u == 0 ? font.glyphOf.end() : font.glyphOf.find(u);
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     }
     out += "}  // namespace\n\nconst Font& fontForHeight(int height) {\n";
     for (const int h : heights) {
-        out += "    static const Font font" + std::to_string(h) + "{" + std::to_string(h) + ", kGlyphs" +
+        out += "    static const Font font" + std::to_string(h) + "{" + std::to_string(h) + ", glyphs" +
                std::to_string(h) + "};\n";
     }
     for (const int h : heights) {

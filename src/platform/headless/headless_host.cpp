@@ -252,7 +252,7 @@ bool HeadlessHost::deliverNext(EventSink& sink, std::int64_t limitMs) {
 }
 
 void HeadlessHost::waitEvents(EventSink& sink, std::chrono::milliseconds limit) {
-    const bool unlimited = limit == kNoLimit;
+    const bool unlimited = limit == noLimit;
     const std::int64_t limitMs = unlimited ? INT64_MAX : static_cast<std::int64_t>(limit.count());
     if (deliverNext(sink, limitMs)) {
         return;

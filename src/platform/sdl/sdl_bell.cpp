@@ -71,11 +71,11 @@ std::optional<std::int64_t> SdlBell::usUntilClose(std::int64_t nowUs) const {
     }
     // The sound still queued plays out within the wait, so the time since the
     // last ring is what counts; a queue still not empty then waits once more.
-    return std::max<std::int64_t>(lastRingUs_ + kKeepOpenUs - nowUs, 50'000);
+    return std::max<std::int64_t>(lastRingUs_ + keepOpenUs - nowUs, 50'000);
 }
 
 void SdlBell::idle(std::int64_t nowUs) {
-    if (device_ != 0 && nowUs - lastRingUs_ >= kKeepOpenUs && SDL_GetQueuedAudioSize(device_) == 0) {
+    if (device_ != 0 && nowUs - lastRingUs_ >= keepOpenUs && SDL_GetQueuedAudioSize(device_) == 0) {
         close();
     }
 }

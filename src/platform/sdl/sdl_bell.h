@@ -24,7 +24,7 @@ public:
     SdlBell& operator=(const SdlBell&) = delete;
 
     void ring(std::int64_t nowUs);
-    // Closes the device once the last ring has sounded and `kKeepOpenUs` passed.
+    // Closes the device once the last ring has sounded and `keepOpenUs` passed.
     void idle(std::int64_t nowUs);
 
     bool deviceOpen() const { return device_ != 0; }
@@ -32,7 +32,7 @@ public:
     std::optional<std::int64_t> usUntilClose(std::int64_t nowUs) const;
 
     // Long enough that a burst of rings reuses the device.
-    static constexpr std::int64_t kKeepOpenUs = 2'000'000;
+    static constexpr std::int64_t keepOpenUs = 2'000'000;
 
 private:
     bool open();

@@ -15,7 +15,7 @@ void SdlInput::deliverArrived(EventSink& sink) {
     // events; each pump asks the window system's socket again. Once in a
     // while is enough for input to arrive on time.
     const std::int64_t now = sdl::steadyUs();
-    if (now - lastPumpUs_ < kPumpIntervalUs) {
+    if (now - lastPumpUs_ < pumpIntervalUs) {
         return;
     }
     lastPumpUs_ = now;

@@ -22,14 +22,14 @@ public:
     explicit SdlInput(SdlPicture& picture) : picture_(picture) {}
 
     // Delivers what has arrived; asks the window system at most every
-    // kPumpIntervalUs, since the program polls at every step of a routine.
+    // pumpIntervalUs, since the program polls at every step of a routine.
     void deliverArrived(EventSink& sink);
     // Waits up to `timeoutMs` (negative: until an event) in the window
     // system's own event wait, then delivers what arrived.
     void waitAndDeliver(EventSink& sink, int timeoutMs);
 
     // Half a millisecond: far below what a user or the latency goal notices.
-    static constexpr std::int64_t kPumpIntervalUs = 500;
+    static constexpr std::int64_t pumpIntervalUs = 500;
 
 private:
     void takeQueued(EventSink& sink);

@@ -12,23 +12,23 @@ namespace morv::platform {
 
 namespace {
 
-constexpr const char* kTitle = "MORVANTILUX";
-constexpr int kInitialWidth = 960;
-constexpr int kInitialHeight = 720;
-constexpr int kMinimumWidth = 320;
-constexpr int kMinimumHeight = 240;
-constexpr std::int64_t kCaretBlinkUs = std::int64_t{kCaretBlinkMs} * 1000;
+constexpr const char* title = "MORVANTILUX";
+constexpr int initialWidth = 960;
+constexpr int initialHeight = 720;
+constexpr int minimumWidth = 320;
+constexpr int minimumHeight = 240;
+constexpr std::int64_t caretBlinkUs = std::int64_t{caretBlinkMs} * 1000;
 
 // 960 by 720, or the largest 4:3 size that leaves a margin on a smaller screen.
 SDL_Point initialWindowSize() {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
         const PixelRect fit = letterbox(usable.w * 9 / 10, usable.h * 9 / 10);
-        if (fit.height > 0 && fit.height < kInitialHeight) {
-            return {std::max(fit.width, kMinimumWidth), std::max(fit.height, kMinimumHeight)};
+        if (fit.height > 0 && fit.height < initialHeight) {
+            return {std::max(fit.width, minimumWidth), std::max(fit.height, minimumHeight)};
         }
     }
-    return {kInitialWidth, kInitialHeight};
+    return {initialWidth, initialHeight};
 }
 
 std::uint32_t mapped(const SDL_PixelFormat* format, std::uint32_t argb) {
@@ -47,12 +47,12 @@ SdlPicture::SdlPicture() {
     }
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     const SDL_Point size = initialWindowSize();
-    window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+    window_.reset(SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                    SDL_WINDOW_RESIZABLE));
     if (!window_) {
         throw HostStartError(std::string("cannot open the window: ") + SDL_GetError());
     }
-    SDL_SetWindowMinimumSize(window_.get(), kMinimumWidth, kMinimumHeight);
+    SDL_SetWindowMinimumSize(window_.get(), minimumWidth, minimumHeight);
     if (SDL_GetWindowSurface(window_.get()) == nullptr) {
         throw HostStartError(std::string("cannot draw into the window: ") + SDL_GetError());
     }
@@ -109,7 +109,7 @@ void SdlPicture::take(const Frame& frame) {
 
 void SdlPicture::addOverlayBoxes() {
     if (pointer_.shown) {
-        pending_.add(pointer_.x, pointer_.y, pointer_.x + kArrowWidth - 1, pointer_.y + kArrowHeight - 1, width_,
+        pending_.add(pointer_.x, pointer_.y, pointer_.x + arrowWidth - 1, pointer_.y + arrowHeight - 1, width_,
                      height_);
     }
     if (caret_.shown) {
@@ -119,7 +119,7 @@ void SdlPicture::addOverlayBoxes() {
 }
 
 bool SdlPicture::caretLit(std::int64_t nowUs) const {
-    return caret_.shown && ((nowUs - caretSinceUs_) / kCaretBlinkUs) % 2 == 0;
+    return caret_.shown && ((nowUs - caretSinceUs_) / caretBlinkUs) % 2 == 0;
 }
 
 std::optional<int> SdlPicture::msUntilDue() const {
@@ -129,7 +129,7 @@ std::optional<int> SdlPicture::msUntilDue() const {
         dueUs = pacer_.usUntilReady(now);
     }
     if (caret_.shown) {
-        const std::int64_t nextBlink = caretSinceUs_ + ((now - caretSinceUs_) / kCaretBlinkUs + 1) * kCaretBlinkUs;
+        const std::int64_t nextBlink = caretSinceUs_ + ((now - caretSinceUs_) / caretBlinkUs + 1) * caretBlinkUs;
         dueUs = std::min(dueUs.value_or(nextBlink - now), nextBlink - now);
     }
     if (!dueUs) {
@@ -230,8 +230,8 @@ bool SdlPicture::surfaceFits() {
         for (std::size_t i = 0; i < colours_.size(); ++i) {
             colours_[i] = mapped(format, argbOf(palette_[i]));
         }
-        arrowOutline_ = mapped(format, kArrowOutlineArgb);
-        arrowFill_ = mapped(format, kArrowFillArgb);
+        arrowOutline_ = mapped(format, arrowOutlineArgb);
+        arrowFill_ = mapped(format, arrowFillArgb);
         coloursFor_ = format;
         if (hasFrame()) {
             pending_.add(0, 0, width_ - 1, height_ - 1, width_, height_);
@@ -327,8 +327,8 @@ void SdlPicture::drawOverlays(const PixelRect& r) {
         }
     }
     if (pointer_.shown) {
-        for (int y = std::max(pointer_.y, r.y); y < std::min(pointer_.y + kArrowHeight, r.y + r.height); ++y) {
-            for (int x = std::max(pointer_.x, r.x); x < std::min(pointer_.x + kArrowWidth, r.x + r.width); ++x) {
+        for (int y = std::max(pointer_.y, r.y); y < std::min(pointer_.y + arrowHeight, r.y + r.height); ++y) {
+            for (int x = std::max(pointer_.x, r.x); x < std::min(pointer_.x + arrowWidth, r.x + r.width); ++x) {
                 const ArrowInk ink = arrowInk(x - pointer_.x, y - pointer_.y);
                 if (ink != ArrowInk::none) {
                     fillPagePixel(x, y, ink == ArrowInk::outline ? arrowOutline_ : arrowFill_);

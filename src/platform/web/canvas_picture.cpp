@@ -82,7 +82,7 @@ PixelRect CanvasPicture::pointerBox(const PictureOverlay& o) const {
     if (!o.pointerShown) {
         return {};
     }
-    return clipped({o.pointerX, o.pointerY, kArrowWidth, kArrowHeight});
+    return clipped({o.pointerX, o.pointerY, arrowWidth, arrowHeight});
 }
 
 void CanvasPicture::drawOverlay() {

@@ -18,7 +18,7 @@ struct CodeUsage {
 
 // The code names of the keys that are not letters, digits or function keys,
 // with their USB usages (the names follow the UI Events code table).
-constexpr CodeUsage kNamedKeys[] = {
+constexpr CodeUsage namedKeys[] = {
     {"Enter", 40},          {"Escape", 41},       {"Backspace", 42},     {"Tab", 43},
     {"Space", 44},          {"Minus", 45},        {"Equal", 46},         {"BracketLeft", 47},
     {"BracketRight", 48},   {"Backslash", 49},    {"IntlHash", 50},      {"Semicolon", 51},
@@ -85,9 +85,9 @@ std::optional<int> usageOfDomCode(std::string_view code) {
     if (const int f = functionKeyNumber(code); f != 0) {
         return f <= 10 ? 57 + f : 68 + (f - 11);  // F1..F10 are 58..67, F11 and F12 68 and 69
     }
-    const auto* found = std::find_if(std::begin(kNamedKeys), std::end(kNamedKeys),
+    const auto* found = std::find_if(std::begin(namedKeys), std::end(namedKeys),
                                      [code](const CodeUsage& named) { return named.code == code; });
-    if (found == std::end(kNamedKeys)) {
+    if (found == std::end(namedKeys)) {
         return std::nullopt;
     }
     return found->usage;

@@ -11,9 +11,9 @@
 namespace morv::platform::web {
 
 // Where the page's own storage is mounted; the program runs in it.
-inline constexpr const char* kSpriteFolder = "/sprites";
+inline constexpr const char* spriteFolder = "/sprites";
 // Where the page puts a file the user opens (web_page.js knows it too).
-inline constexpr const char* kOpenFolder = "/open";
+inline constexpr const char* openFolder = "/open";
 
 class PageFiles final : public spritefile::FileSystem {
 public:

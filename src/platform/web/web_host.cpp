@@ -76,7 +76,7 @@ void WebHost::present(const Frame& frame) {
                                  .caretBox = frame.caret.box,
                                  .caretAttribute = frame.caret.attribute};
     if (picture_.setOverlay(overlay)) {
-        caretToggleUs_ = nowUs() + std::int64_t{kCaretBlinkMs} * 1000;  // a moved caret starts its blink shown
+        caretToggleUs_ = nowUs() + std::int64_t{caretBlinkMs} * 1000;  // a moved caret starts its blink shown
     }
     caretShown_ = frame.caret.shown;
     showIfDue();
@@ -103,7 +103,7 @@ void WebHost::blinkIfDue() {
     const std::int64_t now = nowUs();
     if (now >= caretToggleUs_) {
         picture_.setCaretPhase(!picture_.caretPhase());
-        caretToggleUs_ = now + std::int64_t{kCaretBlinkMs} * 1000;
+        caretToggleUs_ = now + std::int64_t{caretBlinkMs} * 1000;
     }
 }
 
@@ -179,7 +179,7 @@ void WebHost::pollEvents(EventSink& sink) {
 void WebHost::waitEvents(EventSink& sink, std::chrono::milliseconds limit) {
     showIfDue();
     const std::int64_t start = nowUs();
-    const bool endless = limit == kNoLimit;
+    const bool endless = limit == noLimit;
     const std::int64_t limitUs = endless ? 0 : std::max<std::int64_t>(limit.count(), 0) * 1000;
     while (!deliverQueued(sink)) {
         const std::int64_t left = endless ? -1 : limitUs - (nowUs() - start);

@@ -52,7 +52,7 @@ EMSCRIPTEN_KEEPALIVE void morv_start(const char* file) {
     if (!path.empty()) {
         // Read where the page put it, so that what is said about it names
         // the file as the user knows it.
-        ::chdir(morv::platform::web::kOpenFolder);
+        ::chdir(morv::platform::web::openFolder);
         std::ostringstream out;
         std::ostringstream err;
         const std::vector<std::string> args{path};
@@ -68,7 +68,7 @@ EMSCRIPTEN_KEEPALIVE void morv_start(const char* file) {
     }
     const char* how = "ended";
     {
-        ::chdir(morv::platform::web::kSpriteFolder);
+        ::chdir(morv::platform::web::spriteFolder);
         morv::platform::web::PageFiles files;
         auto host = std::make_unique<morv::platform::web::WebHost>();
         try {
