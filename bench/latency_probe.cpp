@@ -279,8 +279,7 @@ int measureKeys(Display* d, int count, Point watch, std::span<char*> names) {
 // One click: the pointer comes to rest at `pointer` before the button goes
 // down (moved right after the last change was shown, its own picture would
 // wait for a refresh interval and hold back the clicked one).
-std::optional<double> click(Display* d, const Target& w, Point pointer, Point watch, Cadence& cadence,
-                            bool& failed) {
+std::optional<double> click(Display* d, const Target& w, Point pointer, Point watch, Cadence& cadence, bool& failed) {
     int rootX = 0;
     int rootY = 0;
     Window child = 0;
@@ -355,8 +354,8 @@ struct Picture {
 };
 
 std::optional<std::vector<std::uint32_t>> grab(Display* d, const Target& w) {
-    const ImagePtr image(XGetImage(d, w.window, 0, 0, static_cast<unsigned>(w.width),
-                                   static_cast<unsigned>(w.height), AllPlanes, ZPixmap));
+    const ImagePtr image(XGetImage(d, w.window, 0, 0, static_cast<unsigned>(w.width), static_cast<unsigned>(w.height),
+                                   AllPlanes, ZPixmap));
     if (!image) {
         return std::nullopt;
     }
@@ -500,8 +499,8 @@ std::vector<Point> samplePoints(const Picture& p) {
             std::optional<Point> coloured;
             for (int y = gy * p.height / probeSide; y < (gy + 1) * p.height / probeSide && !coloured; ++y) {
                 for (int x = gx * p.width / probeSide; x < (gx + 1) * p.width / probeSide && !coloured; ++x) {
-                    const auto i = static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) +
-                                   static_cast<std::size_t>(x);
+                    const auto i =
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x);
                     if (p.steady[i] == 0) {
                         continue;
                     }
@@ -593,15 +592,15 @@ int waitUntil(Display* d, char** argv) {
     while (Clock::now() - start < startLimit) {
         const auto w = findWindow(d);
         if (w) {
-            const ImagePtr image(XGetImage(d, w->window, frameToWindow(*w, *frame, f).x,
-                                           frameToWindow(*w, *frame, f).y, 1, 1, AllPlanes, ZPixmap));
+            const ImagePtr image(XGetImage(d, w->window, frameToWindow(*w, *frame, f).x, frameToWindow(*w, *frame, f).y,
+                                           1, 1, AllPlanes, ZPixmap));
             if (image) {
                 const auto channel = [&](unsigned long mask) {
                     const auto value = (XGetPixel(image.get(), 0, 0) & mask) >> std::countr_zero(mask);
                     return value * 255 / (mask >> std::countr_zero(mask));
                 };
-                const unsigned long rgb = channel(image->red_mask) << 16 | channel(image->green_mask) << 8 |
-                                          channel(image->blue_mask);
+                const unsigned long rgb =
+                    channel(image->red_mask) << 16 | channel(image->green_mask) << 8 | channel(image->blue_mask);
                 if (rgb == hex) {
                     return 0;
                 }

@@ -21,7 +21,6 @@ using morv::testing::QuietHost;
 using morv::devices::PrintEnd;
 using morv::devices::Screen;
 
-
 // The editor's grid: origin (150, 50), cells 5 pixels apart.
 constexpr int gridX = 150;
 constexpr int gridY = 50;

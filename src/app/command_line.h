@@ -12,7 +12,7 @@
 namespace morv::app {
 
 enum class ExitStatus : int {
-    done = 0,      // also every ending of the editor itself
+    done = 0,  // also every ending of the editor itself
     noDisplay = 1,
     badUsage = 2,  // an unknown option, more than one FILE, or a FILE that cannot be opened
 };

@@ -24,9 +24,12 @@ constexpr std::int64_t exponentCap = 100000;
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 int hexDigitValue(char c) {
-    if (isDigit(c)) return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (isDigit(c))
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
@@ -41,8 +44,10 @@ struct IntegerField {
 };
 
 IntegerField checkedInteger(std::int64_t value, char typeCharacter) {
-    if (typeCharacter == '$') return {0, errors::typeMismatch};
-    if (value < -32768 || value > 32767) return {0, errors::overflow};
+    if (typeCharacter == '$')
+        return {0, errors::typeMismatch};
+    if (value < -32768 || value > 32767)
+        return {0, errors::overflow};
     return {static_cast<std::int16_t>(value), 0};
 }
 
@@ -79,7 +84,8 @@ IntegerField LineReader::readInteger() {
         negative = at(q) == '-';
         q = blanksFrom(q + 1);
     }
-    if (at(q) == '&') return readRadixConstant(q, negative);
+    if (at(q) == '&')
+        return readRadixConstant(q, negative);
     return readDecimal(q, negative);
 }
 
@@ -97,8 +103,10 @@ IntegerField LineReader::readDecimal(std::size_t from, bool negative) {
         const char c = at(q);
         if (isDigit(c)) {
             anyDigit = true;
-            if (!(digits.empty() && c == '0')) digits.push_back(c);
-            if (seenPoint) ++fractionDigits;
+            if (!(digits.empty() && c == '0'))
+                digits.push_back(c);
+            if (seenPoint)
+                ++fractionDigits;
         } else if (c == '.' && !seenPoint) {
             seenPoint = true;
         } else {
@@ -107,7 +115,8 @@ IntegerField LineReader::readDecimal(std::size_t from, bool negative) {
         consumed = q + 1;
         q = blanksFrom(q + 1);
     }
-    if (!anyDigit) return {};  // no number stands here: 0, nothing read
+    if (!anyDigit)
+        return {};  // no number stands here: 0, nothing read
 
     std::int64_t exponent = 0;
     if (const char marker = upper(at(q)); marker == 'E' || marker == 'D') {
@@ -124,7 +133,8 @@ IntegerField LineReader::readDecimal(std::size_t from, bool negative) {
             consumed = q + 1;
             q = blanksFrom(q + 1);
         }
-        if (negativeExponent) exponent = -exponent;
+        if (negativeExponent)
+            exponent = -exponent;
     }
     char typeCharacter = '\0';
     if (isTypeCharacter(at(q))) {
@@ -149,7 +159,8 @@ IntegerField LineReader::readDecimal(std::size_t from, bool negative) {
             const char firstFraction = digits[first];
             const bool moreAfterHalf = digits.find_first_not_of('0', first + 1) != std::string::npos;
             const bool roundUp = firstFraction > '5' || (firstFraction == '5' && (moreAfterHalf || magnitude % 2 == 1));
-            if (roundUp) ++magnitude;
+            if (roundUp)
+                ++magnitude;
         }
     }
     return checkedInteger(negative ? -magnitude : magnitude, typeCharacter);
@@ -172,7 +183,8 @@ IntegerField LineReader::readRadixConstant(std::size_t from, bool negative) {
     bool tooWide = false;
     for (;; ++q) {
         const int d = hexDigitValue(at(q));
-        if (d < 0 || d >= radix) break;
+        if (d < 0 || d >= radix)
+            break;
         anyDigit = true;
         value = value * static_cast<std::uint64_t>(radix) + static_cast<std::uint64_t>(d);
         if (value > 0xFFFFFFFFu) {
@@ -180,7 +192,8 @@ IntegerField LineReader::readRadixConstant(std::size_t from, bool negative) {
             value = 0;  // the exact value no longer matters
         }
     }
-    if (!anyDigit) return {};  // no number stands here: 0, nothing read
+    if (!anyDigit)
+        return {};  // no number stands here: 0, nothing read
 
     char typeCharacter = '\0';
     if (isTypeCharacter(at(q))) {
@@ -188,14 +201,17 @@ IntegerField LineReader::readRadixConstant(std::size_t from, bool negative) {
         ++q;
     }
     pos_ = q;
-    if (typeCharacter == '$') return checkedInteger(0, '$');
+    if (typeCharacter == '$')
+        return checkedInteger(0, '$');
 
     std::int64_t word = 0;
     if (typeCharacter == '&') {
-        if (tooWide) return {0, errors::overflow};
+        if (tooWide)
+            return {0, errors::overflow};
         word = value > 0x7FFFFFFFu ? static_cast<std::int64_t>(value) - 0x100000000 : static_cast<std::int64_t>(value);
     } else {
-        if (tooWide || value > 0xFFFFu) return {0, errors::overflow};
+        if (tooWide || value > 0xFFFFu)
+            return {0, errors::overflow};
         word = value > 0x7FFFu ? static_cast<std::int64_t>(value) - 0x10000 : static_cast<std::int64_t>(value);
     }
     return checkedInteger(negative ? -word : word, typeCharacter);
@@ -224,7 +240,8 @@ std::string LineReader::readString() {
 
 Conversion convertFields(std::string_view line, std::span<const FieldType> fieldTypes) {
     Conversion result;
-    if (line.size() > maxLineLength || fieldTypes.empty()) return result;
+    if (line.size() > maxLineLength || fieldTypes.empty())
+        return result;
 
     LineReader reader(line);
     std::vector<FieldValue> values;
@@ -244,8 +261,10 @@ Conversion convertFields(std::string_view line, std::span<const FieldType> field
         }
         reader.skipBlanks();
         const bool last = i + 1 == fieldTypes.size();
-        if (last ? !reader.atEnd() : reader.peek() != ',') return result;
-        if (!last) reader.advance();
+        if (last ? !reader.atEnd() : reader.peek() != ',')
+            return result;
+        if (!last)
+            reader.advance();
     }
     result.outcome = Conversion::Outcome::converted;
     result.values = std::move(values);

@@ -55,9 +55,12 @@ std::uint8_t ctrlCursorCode(std::uint8_t scanCode) {
 
 // F1..F12 as 0..11, or -1.
 int functionKeyIndex(std::uint8_t scanCode) {
-    if (scanCode >= scan::f1 && scanCode <= scan::f10) return scanCode - scan::f1;
-    if (scanCode == scan::f11) return 10;
-    if (scanCode == scan::f12) return 11;
+    if (scanCode >= scan::f1 && scanCode <= scan::f10)
+        return scanCode - scan::f1;
+    if (scanCode == scan::f11)
+        return 10;
+    if (scanCode == scan::f12)
+        return 11;
     return -1;
 }
 
@@ -65,14 +68,20 @@ QueuedKey functionKey(int index, const platform::KeyModifiers& held) {
     const auto i = static_cast<std::uint8_t>(index);
     if (index >= 10) {
         const auto k = static_cast<std::uint8_t>(index - 10);
-        if (held.alt && !held.ctrl) return extendedKey(static_cast<std::uint8_t>(extended::altF11 + k));
-        if (held.ctrl) return extendedKey(static_cast<std::uint8_t>(extended::ctrlF11 + k));
-        if (held.shift) return extendedKey(static_cast<std::uint8_t>(extended::shiftF11 + k));
+        if (held.alt && !held.ctrl)
+            return extendedKey(static_cast<std::uint8_t>(extended::altF11 + k));
+        if (held.ctrl)
+            return extendedKey(static_cast<std::uint8_t>(extended::ctrlF11 + k));
+        if (held.shift)
+            return extendedKey(static_cast<std::uint8_t>(extended::shiftF11 + k));
         return extendedKey(static_cast<std::uint8_t>(extended::f11 + k));
     }
-    if (held.alt && !held.ctrl) return extendedKey(static_cast<std::uint8_t>(extended::altF1 + i));
-    if (held.ctrl) return extendedKey(static_cast<std::uint8_t>(extended::ctrlF1 + i));
-    if (held.shift) return extendedKey(static_cast<std::uint8_t>(extended::shiftF1 + i));
+    if (held.alt && !held.ctrl)
+        return extendedKey(static_cast<std::uint8_t>(extended::altF1 + i));
+    if (held.ctrl)
+        return extendedKey(static_cast<std::uint8_t>(extended::ctrlF1 + i));
+    if (held.shift)
+        return extendedKey(static_cast<std::uint8_t>(extended::shiftF1 + i));
     return extendedKey(static_cast<std::uint8_t>(extended::f1 + i));
 }
 
@@ -87,19 +96,20 @@ bool isLayoutFree(std::uint8_t scanCode) {
 std::optional<QueuedKey> layoutFreeKey(std::uint8_t scanCode, const platform::KeyModifiers& held) {
     const bool alt = held.alt && !held.ctrl;
     switch (scanCode) {
-    case scan::escape:
-        return alt ? extendedKey(scan::escape) : character(27);
+    case scan::escape: return alt ? extendedKey(scan::escape) : character(27);
     case scan::backspace:
-        if (alt) return extendedKey(scan::backspace);
+        if (alt)
+            return extendedKey(scan::backspace);
         return character(held.ctrl ? 127 : 8);
     case scan::tab:
-        if (alt || held.ctrl) return std::nullopt;
+        if (alt || held.ctrl)
+            return std::nullopt;
         return held.shift ? extendedKey(extended::backTab) : character(9);
     case scan::enter:
-        if (alt) return extendedKey(scan::enter);
+        if (alt)
+            return extendedKey(scan::enter);
         return character(held.ctrl ? 10 : 13);
-    default:
-        return character(32);
+    default: return character(32);
     }
 }
 
@@ -143,28 +153,36 @@ std::optional<QueuedKey> ctrlCharacter(std::uint8_t scanCode) {
 }  // namespace
 
 std::optional<QueuedKey> translateKeyDown(const platform::KeyEvent& keyDown) {
-    if (!keyDown.down) return std::nullopt;
+    if (!keyDown.down)
+        return std::nullopt;
     const platform::KeyModifiers& held = keyDown.modifiers;
     const std::uint8_t scanCode = keyDown.scanCode;
 
-    if (scanCode == scan::scrollLock && held.ctrl) return QueuedKey{.ctrlBreak = true};
+    if (scanCode == scan::scrollLock && held.ctrl)
+        return QueuedKey{.ctrlBreak = true};
     if (scanCode == 0) {
         // A character without a key (composed by the input method).
-        if (keyDown.character == 0) return std::nullopt;
+        if (keyDown.character == 0)
+            return std::nullopt;
         return character(keyDown.character);
     }
-    if (isLayoutFree(scanCode)) return layoutFreeKey(scanCode, held);
-    if (const int f = functionKeyIndex(scanCode); f >= 0) return functionKey(f, held);
+    if (isLayoutFree(scanCode))
+        return layoutFreeKey(scanCode, held);
+    if (const int f = functionKeyIndex(scanCode); f >= 0)
+        return functionKey(f, held);
     if (held.alt && !held.ctrl) {
-        if (auto k = altKey(keyDown)) return k;
+        if (auto k = altKey(keyDown))
+            return k;
     }
-    if (keyDown.character != 0) return character(keyDown.character);
+    if (keyDown.character != 0)
+        return character(keyDown.character);
     if (isCursorBlock(scanCode)) {
         // The separate block, or the keypad with Num Lock off (or inverted by
         // Shift): the host reported no digit.
         return extendedKey(held.ctrl ? ctrlCursorCode(scanCode) : scanCode);
     }
-    if (held.ctrl && !keyDown.extended) return ctrlCharacter(scanCode);
+    if (held.ctrl && !keyDown.extended)
+        return ctrlCharacter(scanCode);
     return std::nullopt;
 }
 

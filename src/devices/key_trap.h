@@ -56,7 +56,7 @@ public:
     };
     struct DefinedKey {
         std::uint8_t scanCode = 0;
-        bool extended = false;            // behind the 0xE0 prefix
+        bool extended = false;              // behind the 0xE0 prefix
         std::optional<ShiftState> shift{};  // none: in every shift state
     };
 

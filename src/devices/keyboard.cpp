@@ -12,7 +12,8 @@ namespace morv::devices {
 namespace {
 
 std::string keyString(const QueuedKey& key) {
-    if (key.code != 0) return std::string(1, static_cast<char>(key.code));
+    if (key.code != 0)
+        return std::string(1, static_cast<char>(key.code));
     return std::string{'\0', static_cast<char>(key.scanCode)};
 }
 
@@ -25,7 +26,8 @@ Keyboard::Keyboard(InputPump& input, Screen& screen) : input_(input), screen_(sc
 
 void Keyboard::enqueue(const platform::KeyEvent& keyDown) {
     const std::optional<QueuedKey> key = translateKeyDown(keyDown);
-    if (!key) return;
+    if (!key)
+        return;
     if (queue_.size() >= queueCapacity) {
         screen_.beep();
         return;
@@ -42,7 +44,8 @@ std::string Keyboard::readKey() {
     if (queue_.empty()) {
         input_.idle();
         dropBreaks();
-        if (queue_.empty()) return {};
+        if (queue_.empty())
+            return {};
     }
     const QueuedKey key = queue_.front();
     queue_.pop_front();
@@ -50,7 +53,8 @@ std::string Keyboard::readKey() {
 }
 
 std::int64_t Keyboard::waitTicks(std::int32_t seconds) {
-    if (seconds < 1 || seconds > 131071) return -1;
+    if (seconds < 1 || seconds > 131071)
+        return -1;
     const std::int64_t fifths = seconds / 5;
     const std::int64_t q = fifths + (seconds % 5 >= 3 ? 1 : 0);
     return 18 * static_cast<std::int64_t>(seconds) + q;
@@ -71,7 +75,8 @@ void Keyboard::waitForKey(std::int32_t seconds) {
     const std::int64_t deadline = input_.nowMs() + ticksToMs(ticks);
     while (input_.keyDownCount() == downsBefore) {
         const std::int64_t remaining = deadline - input_.nowMs();
-        if (remaining <= 0) return;
+        if (remaining <= 0)
+            return;
         input_.waitForInput(std::chrono::milliseconds(remaining));
     }
 }
@@ -109,11 +114,8 @@ std::string Keyboard::editLine() {
     for (;;) {
         caret.follow(editor);
         switch (editor.press(nextKey())) {
-        case LineEditor::Outcome::editing:
-            break;
-        case LineEditor::Outcome::entered:
-            editor.moveBelow();
-            return editor.text();
+        case LineEditor::Outcome::editing: break;
+        case LineEditor::Outcome::entered: editor.moveBelow(); return editor.text();
         case LineEditor::Outcome::breakRequested:
             queue_.clear();
             screen_.printText("*Break*", PrintEnd::noEnd);
@@ -127,7 +129,8 @@ std::vector<FieldValue> Keyboard::inputFields(std::string_view prompt, std::span
         screen_.printText(prompt, PrintEnd::noEnd);
         const std::string line = editLine();
         Conversion conversion = convertFields(line, fieldTypes);
-        if (conversion.outcome == Conversion::Outcome::converted) return std::move(conversion.values);
+        if (conversion.outcome == Conversion::Outcome::converted)
+            return std::move(conversion.values);
         screen_.printText("", PrintEnd::lineEnd);
         if (conversion.outcome == Conversion::Outcome::error) {
             screen_.printText(errorMessage(conversion.errorNumber), PrintEnd::lineEnd);

@@ -38,9 +38,11 @@ void LineEcho::scrollTextArea() {
     screen_.moveTextCursor(lastTextRow_, 1);
     screen_.printText("", PrintEnd::lineEnd);
     for (Cell& cell : cells_) {
-        if (cell.row <= lastTextRow_) --cell.row;
+        if (cell.row <= lastTextRow_)
+            --cell.row;
     }
-    if (start_.row <= lastTextRow_) --start_.row;
+    if (start_.row <= lastTextRow_)
+        --start_.row;
 }
 
 void LineEcho::drawRun(std::size_t first, std::string_view characters) {
@@ -71,7 +73,8 @@ void LineEcho::show(std::string_view text, std::size_t cursor) {
     shown_.assign(text);
 
     if (cursor < cells_.size()) {
-        if (cells_[cursor].row >= 1) screen_.moveTextCursor(cells_[cursor].row, cells_[cursor].column);
+        if (cells_[cursor].row >= 1)
+            screen_.moveTextCursor(cells_[cursor].row, cells_[cursor].column);
     } else if (cursor > 0) {
         // Behind the last cell, where no cell is yet: the cursor stands behind
         // the last character, which is drawn once more to put it there (the

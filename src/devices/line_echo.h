@@ -40,7 +40,7 @@ private:
     Screen& screen_;
     int columns_;
     int lastTextRow_;
-    Cell start_;              // the column may be one beyond the last one
+    Cell start_;               // the column may be one beyond the last one
     std::vector<Cell> cells_;  // where character i stands; cells are never given back
     std::string shown_;
 };

@@ -6,34 +6,35 @@ namespace morv::devices {
 
 namespace {
 
-bool isWordCharacter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
+bool isWordCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
 }  // namespace
 
 LineEditor::LineEditor(Screen& screen) : screen_(screen), echo_(screen) {}
 
 LineEditor::Action LineEditor::actionOf(const QueuedKey& key) {
-    if (key.ctrlBreak) return Action::breakOff;
+    if (key.ctrlBreak)
+        return Action::breakOff;
     if (key.code != 0) {
         switch (key.code) {
         case 13: return Action::enter;
         case 8: return Action::backspace;
-        case 29: return Action::left;   // Ctrl+]
-        case 28: return Action::right;  // Ctrl+backslash
-        case 2: return Action::wordLeft;    // Ctrl+B
-        case 6: return Action::wordRight;   // Ctrl+F
-        case 11: return Action::home;       // Ctrl+K
-        case 14: return Action::end;        // Ctrl+N
+        case 29: return Action::left;        // Ctrl+]
+        case 28: return Action::right;       // Ctrl+backslash
+        case 2: return Action::wordLeft;     // Ctrl+B
+        case 6: return Action::wordRight;    // Ctrl+F
+        case 11: return Action::home;        // Ctrl+K
+        case 14: return Action::end;         // Ctrl+N
         case 5: return Action::deleteToEnd;  // Ctrl+E
-        case 27: case 21: return Action::erase;  // Esc, Ctrl+U
-        case 18: return Action::toggleInsert;    // Ctrl+R
+        case 27:
+        case 21: return Action::erase;         // Esc, Ctrl+U
+        case 18: return Action::toggleInsert;  // Ctrl+R
         case 9: return Action::tab;
         case 3: return Action::breakOff;  // Ctrl+C
         case 10: return Action::ctrlEnter;
         case 20: return Action::nothing;  // Ctrl+T
-        case 7: case 12: return Action::bell;  // Ctrl+G, Ctrl+L
+        case 7:
+        case 12: return Action::bell;  // Ctrl+G, Ctrl+L
         default: return Action::type;
         }
     }
@@ -59,8 +60,10 @@ LineEditor::Action LineEditor::actionOf(const QueuedKey& key) {
 
 LineEditor::Outcome LineEditor::press(const QueuedKey& key) {
     const Action action = actionOf(key);
-    if (action == Action::enter) return Outcome::entered;
-    if (action == Action::breakOff) return Outcome::breakRequested;
+    if (action == Action::enter)
+        return Outcome::entered;
+    if (action == Action::breakOff)
+        return Outcome::breakRequested;
     if (action == Action::bell) {
         screen_.beep();
         return Outcome::editing;
@@ -68,7 +71,8 @@ LineEditor::Outcome LineEditor::press(const QueuedKey& key) {
     const std::string before = text_;
     const std::size_t cursorBefore = cursor_;
     apply(action, static_cast<char>(key.code));
-    if (text_ != before || cursor_ != cursorBefore) echo_.show(text_, cursor_);
+    if (text_ != before || cursor_ != cursorBefore)
+        echo_.show(text_, cursor_);
     return Outcome::editing;
 }
 
@@ -88,19 +92,20 @@ bool LineEditor::type(char c) {
 
 void LineEditor::apply(Action action, char typed) {
     switch (action) {
-    case Action::left: case Action::right: case Action::wordLeft: case Action::wordRight:
-    case Action::home: case Action::end: case Action::deleteToEnd: case Action::erase:
-    case Action::ctrlEnter:
-        insert_ = false;
-        break;
-    default:
-        break;
+    case Action::left:
+    case Action::right:
+    case Action::wordLeft:
+    case Action::wordRight:
+    case Action::home:
+    case Action::end:
+    case Action::deleteToEnd:
+    case Action::erase:
+    case Action::ctrlEnter: insert_ = false; break;
+    default: break;
     }
 
     switch (action) {
-    case Action::type:
-        type(typed);
-        break;
+    case Action::type: type(typed); break;
     case Action::backspace:
         if (cursor_ > 0) {
             text_.erase(--cursor_, 1);
@@ -109,10 +114,12 @@ void LineEditor::apply(Action action, char typed) {
         }
         break;
     case Action::deleteAtCursor:
-        if (cursor_ < text_.size()) text_.erase(cursor_, 1);
+        if (cursor_ < text_.size())
+            text_.erase(cursor_, 1);
         break;
     case Action::left:
-        if (cursor_ > 0) --cursor_;
+        if (cursor_ > 0)
+            --cursor_;
         break;
     case Action::right:
         if (cursor_ < text_.size()) {
@@ -129,30 +136,25 @@ void LineEditor::apply(Action action, char typed) {
         while (cursor_ < text_.size() && isWordCharacter(text_[cursor_])) ++cursor_;
         while (cursor_ < text_.size() && !isWordCharacter(text_[cursor_])) ++cursor_;
         break;
-    case Action::home:
-        cursor_ = 0;
-        break;
-    case Action::end:
-        cursor_ = text_.size();
-        break;
-    case Action::deleteToEnd:
-        text_.erase(cursor_);
-        break;
+    case Action::home: cursor_ = 0; break;
+    case Action::end: cursor_ = text_.size(); break;
+    case Action::deleteToEnd: text_.erase(cursor_); break;
     case Action::erase:
         text_.clear();
         cursor_ = 0;
         break;
-    case Action::toggleInsert:
-        insert_ = !insert_;
-        break;
+    case Action::toggleInsert: insert_ = !insert_; break;
     case Action::tab:
         do {
-            if (!type(' ')) break;
+            if (!type(' '))
+                break;
         } while (cursor_ % 8 != 0);
         break;
-    case Action::enter: case Action::breakOff: case Action::bell:
-    case Action::nothing: case Action::ctrlEnter:
-        break;
+    case Action::enter:
+    case Action::breakOff:
+    case Action::bell:
+    case Action::nothing:
+    case Action::ctrlEnter: break;
     }
 }
 

@@ -35,8 +35,24 @@ public:
 
 private:
     enum class Action {
-        type, enter, backspace, deleteAtCursor, left, right, wordLeft, wordRight, home, end,
-        deleteToEnd, erase, toggleInsert, tab, breakOff, nothing, ctrlEnter, bell,
+        type,
+        enter,
+        backspace,
+        deleteAtCursor,
+        left,
+        right,
+        wordLeft,
+        wordRight,
+        home,
+        end,
+        deleteToEnd,
+        erase,
+        toggleInsert,
+        tab,
+        breakOff,
+        nothing,
+        ctrlEnter,
+        bell,
     };
 
     static Action actionOf(const QueuedKey& key);

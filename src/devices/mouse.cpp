@@ -6,8 +6,7 @@ namespace morv::devices {
 
 namespace {
 
-MouseRegisters request(MouseGateway& gateway, std::int16_t function, std::int16_t cx = 0,
-                                 std::int16_t dx = 0) {
+MouseRegisters request(MouseGateway& gateway, std::int16_t function, std::int16_t cx = 0, std::int16_t dx = 0) {
     std::int16_t ax = function;
     std::int16_t bx = 0;
     mouseCall(gateway, ax, bx, cx, dx);
@@ -44,8 +43,7 @@ void mouseReadState(MouseGateway& gateway, MouseState& state) {
     state.y = r.dx;
 }
 
-void mouseSetLimits(MouseGateway& gateway, std::int16_t minX, std::int16_t minY, std::int16_t maxX,
-                    std::int16_t maxY) {
+void mouseSetLimits(MouseGateway& gateway, std::int16_t minX, std::int16_t minY, std::int16_t maxX, std::int16_t maxY) {
     request(gateway, 7, minX, maxX);
     request(gateway, 8, minY, maxY);
 }

@@ -44,7 +44,6 @@ std::int16_t mouseReset(MouseGateway& gateway);
 void mouseShowPointer(MouseGateway& gateway);
 void mouseHidePointer(MouseGateway& gateway);
 void mouseReadState(MouseGateway& gateway, MouseState& state);
-void mouseSetLimits(MouseGateway& gateway, std::int16_t minX, std::int16_t minY, std::int16_t maxX,
-                    std::int16_t maxY);
+void mouseSetLimits(MouseGateway& gateway, std::int16_t minX, std::int16_t minY, std::int16_t maxX, std::int16_t maxY);
 
 }  // namespace morv::devices

@@ -42,12 +42,8 @@ void MouseDriver::answer(MouseRegisters& registers) {
         registers.ax = -1;
         registers.bx = 2;  // two buttons
         break;
-    case Function::showPointer:
-        visibility_ = std::min(visibility_ + 1, 0);
-        break;
-    case Function::hidePointer:
-        --visibility_;
-        break;
+    case Function::showPointer: visibility_ = std::min(visibility_ + 1, 0); break;
+    case Function::hidePointer: --visibility_; break;
     case Function::readState: {
         const State s = readState();
         registers.bx = static_cast<std::int16_t>(s.buttons);
@@ -65,8 +61,7 @@ void MouseDriver::answer(MouseRegisters& registers) {
         clamp(now_);
         for (State& s : unread_) clamp(s);
         break;
-    default:
-        break;  // functions this machine does not offer change nothing
+    default: break;  // functions this machine does not offer change nothing
     }
 }
 

@@ -169,7 +169,8 @@ std::uint8_t Screen::pixel(int page, int x, int y) const {
         throw std::out_of_range("Screen::pixel: no such pixel in this mode");
     }
     return pages_[static_cast<std::size_t>(page)]
-        .pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(geometry_.width) + static_cast<std::size_t>(x)];
+        .pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(geometry_.width) +
+                  static_cast<std::size_t>(x)];
 }
 
 std::span<const std::uint8_t> Screen::pageView(int page) const {
@@ -203,7 +204,8 @@ void Screen::changedEverything() {
 std::uint8_t* Screen::activePixels() { return pages_[static_cast<std::size_t>(activePage_)].pixels().data(); }
 
 std::uint8_t Screen::pixelAttribute(int attribute) const {
-    return static_cast<std::uint8_t>(static_cast<unsigned>(attribute) & static_cast<unsigned>(geometry_.highestAttribute));
+    return static_cast<std::uint8_t>(static_cast<unsigned>(attribute) &
+                                     static_cast<unsigned>(geometry_.highestAttribute));
 }
 
 }  // namespace morv::devices

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/changed_area.h"
 #include "devices/page_pixels.h"
+#include "platform/changed_area.h"
 #include "platform/host.h"
 
 namespace morv::devices {

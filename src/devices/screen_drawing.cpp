@@ -9,8 +9,8 @@
 namespace morv::devices {
 
 void Screen::setPixelUnchecked(int x, int y, std::uint8_t attribute) {
-    activePixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(geometry_.width) + static_cast<std::size_t>(x)] =
-        attribute;
+    activePixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(geometry_.width) +
+                   static_cast<std::size_t>(x)] = attribute;
 }
 
 // Horizontal and vertical runs are the grid's whole cost: rows are plain

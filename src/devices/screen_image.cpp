@@ -59,7 +59,8 @@ void Screen::putImageXor(int x, int y, std::span<const std::uint16_t> buffer) {
     for (int j = 0; j < height; ++j, row += stride, rowStart += 4 * strip) {
         for (std::size_t b = 0; b < strip; ++b) {
             const unsigned planes[4] = {byteAt(buffer, rowStart + b), byteAt(buffer, rowStart + strip + b),
-                                        byteAt(buffer, rowStart + 2 * strip + b), byteAt(buffer, rowStart + 3 * strip + b)};
+                                        byteAt(buffer, rowStart + 2 * strip + b),
+                                        byteAt(buffer, rowStart + 3 * strip + b)};
             const int pixels = std::min(8, width - static_cast<int>(b * 8));
             for (int bit = 0; bit < pixels; ++bit) {
                 const unsigned mask = 0x80u >> bit;

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "devices/error.h"
-#include "devices/keyboard.h"
 #include "devices/key_trap.h"
+#include "devices/keyboard.h"
 #include "devices/machine.h"
 #include "devices/mouse.h"
 #include "devices/screen.h"

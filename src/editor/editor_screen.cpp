@@ -16,7 +16,7 @@ void Editor::askSpriteSize() {
     dispatchPoint();
     screen().setScreenMode(layout::editorMode);
     static constexpr std::array<devices::FieldType, 2> twoIntegers{devices::FieldType::integer,
-                                                              devices::FieldType::integer};
+                                                                   devices::FieldType::integer};
     for (;;) {
         screen().clearScreen();
         const auto answers = keyboard().inputFields("Set the size for the sprite (x,y): ", twoIntegers);

@@ -82,8 +82,8 @@ void Editor::paintCell(const std::int16_t& column, const std::int16_t& row, cons
     // The history learns what the cell held; only a paint on the editor's
     // own page changes the sprite (a handler run behind a dialog paints the
     // dialog's page).
-    if (history_.strokeOpen() && machine_.screen().activePage() == 0 && column >= 0 &&
-        column < state_.spriteWidth && row >= 0 && row < state_.spriteHeight) {
+    if (history_.strokeOpen() && machine_.screen().activePage() == 0 && column >= 0 && column < state_.spriteWidth &&
+        row >= 0 && row < state_.spriteHeight) {
         history_.paint(row * state_.spriteWidth + column, cellColour(column, row),
                        static_cast<std::uint8_t>(colour & 0x0F));
     }

@@ -75,8 +75,7 @@ void Editor::startAndEdit() {
     }
     devices::mouseShowPointer(mouse());
     const EditorState& s = state_;
-    devices::mouseSetLimits(mouse(), s.gridLeft, s.gridTop,
-                            wrap16(layout::cellPitch * s.spriteWidth + s.gridLeft - 4),
+    devices::mouseSetLimits(mouse(), s.gridLeft, s.gridTop, wrap16(layout::cellPitch * s.spriteWidth + s.gridLeft - 4),
                             wrap16(layout::cellPitch * s.spriteHeight + s.gridTop - 4));
 
     // Key trapping starts only now that the editor is complete, so the size

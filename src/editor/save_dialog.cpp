@@ -31,8 +31,7 @@ void Editor::saveSprite() {
     fileName_ = askForText("Name of the file:");
     dispatchPoint();
     const std::size_t length = spritefile::savedLength(
-        state_.spriteWidth, state_.spriteHeight,
-        spritefile::imageRecordSize(state_.spriteWidth, state_.spriteHeight));
+        state_.spriteWidth, state_.spriteHeight, spritefile::imageRecordSize(state_.spriteWidth, state_.spriteHeight));
     const spritefile::WriteResult written = spritefile::writeSpriteFile(
         files_, spritefile::latin1ToUtf8(fileName_), spritefile::bufferBytes(state_.captureBuffer, length));
 

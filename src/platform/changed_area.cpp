@@ -6,8 +6,6 @@ namespace morv::platform {
 
 namespace {
 
-
-
 // Whether the two rectangles overlap or share an edge.
 bool meet(const PixelRect& a, const PixelRect& b) {
     return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;

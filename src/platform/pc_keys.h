@@ -45,19 +45,19 @@ inline constexpr std::uint8_t numLock = 0x45;
 inline constexpr std::uint8_t scrollLock = 0x46;  // with Ctrl (and the prefix): Break
 
 // The keypad; the separate cursor block sends the same codes with the prefix.
-inline constexpr std::uint8_t home = 0x47;  // keypad 7
-inline constexpr std::uint8_t up = 0x48;    // keypad 8
+inline constexpr std::uint8_t home = 0x47;    // keypad 7
+inline constexpr std::uint8_t up = 0x48;      // keypad 8
 inline constexpr std::uint8_t pageUp = 0x49;  // keypad 9
 inline constexpr std::uint8_t keypadMinus = 0x4A;
-inline constexpr std::uint8_t left = 0x4B;    // keypad 4
+inline constexpr std::uint8_t left = 0x4B;  // keypad 4
 inline constexpr std::uint8_t keypad5 = 0x4C;
-inline constexpr std::uint8_t right = 0x4D;   // keypad 6
+inline constexpr std::uint8_t right = 0x4D;  // keypad 6
 inline constexpr std::uint8_t keypadPlus = 0x4E;
-inline constexpr std::uint8_t end = 0x4F;     // keypad 1
-inline constexpr std::uint8_t down = 0x50;    // keypad 2
+inline constexpr std::uint8_t end = 0x4F;       // keypad 1
+inline constexpr std::uint8_t down = 0x50;      // keypad 2
 inline constexpr std::uint8_t pageDown = 0x51;  // keypad 3
-inline constexpr std::uint8_t insert = 0x52;  // keypad 0
-inline constexpr std::uint8_t del = 0x53;     // keypad period
+inline constexpr std::uint8_t insert = 0x52;    // keypad 0
+inline constexpr std::uint8_t del = 0x53;       // keypad period
 
 inline constexpr std::uint8_t f11 = 0x57;
 inline constexpr std::uint8_t f12 = 0x58;
@@ -90,9 +90,7 @@ inline constexpr PcKey space{scan::space};
 inline constexpr PcKey capsLock{scan::capsLock};
 inline constexpr PcKey numLock{scan::numLock};
 inline constexpr PcKey pauseBreak{scan::scrollLock};  // with Ctrl: Ctrl+Break
-constexpr PcKey f(int n) {
-    return PcKey{static_cast<std::uint8_t>(n <= 10 ? scan::f1 + n - 1 : scan::f11 + (n - 11))};
-}
+constexpr PcKey f(int n) { return PcKey{static_cast<std::uint8_t>(n <= 10 ? scan::f1 + n - 1 : scan::f11 + (n - 11))}; }
 // The numeric keypad's cursor keys (Num Lock off).
 inline constexpr PcKey keypadUp{scan::up};
 inline constexpr PcKey keypadLeft{scan::left};

@@ -10,25 +10,13 @@ namespace {
 
 // 'O' outline, 'W' fill, '.' transparent.
 constexpr std::array<std::string_view, arrowHeight> arrowShape = {
-    "O..........",
-    "OO.........",
-    "OWO........",
-    "OWWO.......",
-    "OWWWO......",
-    "OWWWWO.....",
-    "OWWWWWO....",
-    "OWWWWWWO...",
-    "OWWWWOOOO..",
-    "OWWOWWO....",
-    "OWO.OWWO...",
-    "OO...OWWO..",
-    "......OWWO.",
-    ".......OWWO",
-    "........OWO",
-    ".........O.",
+    "O..........", "OO.........", "OWO........", "OWWO.......", "OWWWO......", "OWWWWO.....",
+    "OWWWWWO....", "OWWWWWWO...", "OWWWWOOOO..", "OWWOWWO....", "OWO.OWWO...", "OO...OWWO..",
+    "......OWWO.", ".......OWWO", "........OWO", ".........O.",
 };
 
-static_assert(std::all_of(arrowShape.begin(), arrowShape.end(), [](std::string_view row) { return row.size() == arrowWidth; }));
+static_assert(std::all_of(arrowShape.begin(), arrowShape.end(),
+                          [](std::string_view row) { return row.size() == arrowWidth; }));
 
 }  // namespace
 

@@ -9,8 +9,12 @@ namespace {
 
 // Scan codes 0x00..0x39 of the US layout: unshifted and shifted characters.
 using namespace std::string_view_literals;
-constexpr std::string_view plainRow = "\0\x1b" "1234567890-=\b\tqwertyuiop[]\r\0asdfghjkl;'`\0\\zxcvbnm,./\0*\0 "sv;
-constexpr std::string_view shiftedRow = "\0\x1b" "!@#$%^&*()_+\b\tQWERTYUIOP{}\r\0ASDFGHJKL:\"~\0|ZXCVBNM<>?\0*\0 "sv;
+constexpr std::string_view plainRow =
+    "\0\x1b"
+    "1234567890-=\b\tqwertyuiop[]\r\0asdfghjkl;'`\0\\zxcvbnm,./\0*\0 "sv;
+constexpr std::string_view shiftedRow =
+    "\0\x1b"
+    "!@#$%^&*()_+\b\tQWERTYUIOP{}\r\0ASDFGHJKL:\"~\0|ZXCVBNM<>?\0*\0 "sv;
 
 static_assert(plainRow.size() == 0x3A && shiftedRow.size() == 0x3A);
 

@@ -146,10 +146,8 @@ bool typesText(PcKey key) {
     case scan::numLock:
     case scan::scrollLock:
     case scan::f11:
-    case scan::f12:
-        return false;
-    default:
-        return !(key.scanCode >= scan::f1 && key.scanCode <= scan::f10);
+    case scan::f12: return false;
+    default: return !(key.scanCode >= scan::f1 && key.scanCode <= scan::f10);
     }
 }
 

@@ -31,8 +31,8 @@ PictureAttributes pictureAttributes(const DecodedPng& png) {
         for (std::size_t k = 0; k < count; ++k) {
             const std::uint8_t index = png.indices[k];
             if (index >= png.palette.size()) {
-                result.error = "pixel " + at(k, png.width) + " uses palette entry " + std::to_string(index) +
-                               " of " + std::to_string(png.palette.size());
+                result.error = "pixel " + at(k, png.width) + " uses palette entry " + std::to_string(index) + " of " +
+                               std::to_string(png.palette.size());
                 return result;
             }
             const Rgba& c = png.palette[index];
@@ -43,8 +43,8 @@ PictureAttributes pictureAttributes(const DecodedPng& png) {
             if (mapped[index] < 0) {
                 mapped[index] = nearestDefaultAttribute(rgb(c));
                 if (!exactDefaultAttribute(rgb(c))) {
-                    result.changedColours.push_back(hexColour(rgb(c)) + " -> " + std::to_string(mapped[index]) +
-                                                    " (" + hexColour(defaultColour(mapped[index])) + ")");
+                    result.changedColours.push_back(hexColour(rgb(c)) + " -> " + std::to_string(mapped[index]) + " (" +
+                                                    hexColour(defaultColour(mapped[index])) + ")");
                 }
             }
             sprite.attributes[k] = static_cast<std::uint8_t>(mapped[index]);

@@ -11,8 +11,8 @@
 namespace morv::pngread {
 
 struct ChunkScan {
-    std::string error;  // empty when every chunk fits in the file
-    bool hasHeader = false;  // a well-formed IHDR comes first
+    std::string error;        // empty when every chunk fits in the file
+    bool hasHeader = false;   // a well-formed IHDR comes first
     std::uint32_t width = 0;  // from the IHDR, when it has one
     std::uint32_t height = 0;
 

@@ -26,8 +26,9 @@ constexpr png_uint_32 chunkCacheLimit = 32;
 // The ancillary chunks that say nothing about the pixels' colours. libpng
 // skips them without keeping their data, so a text chunk or a suggested
 // palette costs no memory however large it says it is.
-constexpr png_byte unusedChunks[] = "bKGD\0eXIf\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0"
-                                    "sCAL\0sPLT\0sTER\0tEXt\0tIME\0zTXt";
+constexpr png_byte unusedChunks[] =
+    "bKGD\0eXIf\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0"
+    "sCAL\0sPLT\0sTER\0tEXt\0tIME\0zTXt";
 constexpr int unusedChunkCount = 15;
 
 // What the libpng callbacks work on: the file in memory and the words of
@@ -139,8 +140,7 @@ bool readPng(png_structp png, png_infop info, DecodedPng& result, Rows& rows, st
 
 }  // namespace
 
-DecodedPng decodePng(std::span<const std::uint8_t> bytes, int maxWidth, int maxHeight,
-                     std::size_t maxPaletteEntries) {
+DecodedPng decodePng(std::span<const std::uint8_t> bytes, int maxWidth, int maxHeight, std::size_t maxPaletteEntries) {
     DecodedPng result;
     if (!hasPngSignature(bytes)) {
         result.error = PngError::notPng;

@@ -23,12 +23,12 @@ PngSpriteRead pngSprite(std::span<const std::uint8_t> bytes) {
     using spritefile::maxSpriteWidth;
     const DecodedPng png = decodePng(bytes, maxSpriteWidth, maxSpriteHeight);
     switch (png.error) {
-        case PngError::none: break;
-        case PngError::notPng: return refused("not a PNG file");
-        case PngError::damaged: return refused("damaged PNG: " + png.message);
-        case PngError::tooLarge:
-            return refused("the picture is " + std::to_string(png.width) + " by " + std::to_string(png.height) +
-                           " pixels; a sprite is at most " + spritefile::maxSpriteSize());
+    case PngError::none: break;
+    case PngError::notPng: return refused("not a PNG file");
+    case PngError::damaged: return refused("damaged PNG: " + png.message);
+    case PngError::tooLarge:
+        return refused("the picture is " + std::to_string(png.width) + " by " + std::to_string(png.height) +
+                       " pixels; a sprite is at most " + spritefile::maxSpriteSize());
     }
     PictureAttributes picture = pictureAttributes(png);
     if (!picture.ok()) {

@@ -37,8 +37,7 @@ OpenedSprite fromSpriteFile(std::vector<std::uint8_t> bytes) {
     if (result.sprite.missingRows > 0) {
         std::replace(result.sprite.attributes.begin(), result.sprite.attributes.end(), spritefile::missingPixel,
                      std::uint8_t{0});
-        result.notes.push_back({"note", "cut short by an older editor; its bottom " +
-                                            rows(result.sprite.missingRows) +
+        result.notes.push_back({"note", "cut short by an older editor; its bottom " + rows(result.sprite.missingRows) +
                                             " missing and come up in colour 0"});
     }
     return result;
@@ -49,7 +48,8 @@ OpenedSprite fromSpriteFile(std::vector<std::uint8_t> bytes) {
 OpenedSprite openSprite(const std::string& path) {
     spritefile::InputFile input = spritefile::readInputFile(path, maxPngFileSize);
     if (input.tooLarge) {
-        return refused("far too large for a sprite file or a PNG of at most " + spritefile::maxSpriteSize() + " pixels");
+        return refused("far too large for a sprite file or a PNG of at most " + spritefile::maxSpriteSize() +
+                       " pixels");
     }
     if (!input.ok()) {
         return refused(spritefile::cannotBeRead(input.systemError));

@@ -32,12 +32,12 @@ enum class WriteProblem {
     isDevice,
     isSocket,
     readOnly,
-    ownerNotKept,    // another user's file, whose owner this process may not give the copy
-    groupNotKept,    // a group this process may not give the copy
-    hardLinks,       // other names would keep the old content
-    protectedLink,   // a link the kernel would not follow for writing
+    ownerNotKept,   // another user's file, whose owner this process may not give the copy
+    groupNotKept,   // a group this process may not give the copy
+    hardLinks,      // other names would keep the old content
+    protectedLink,  // a link the kernel would not follow for writing
     readBackDiffers,
-    tooLong,         // more data than the sprite file's length word can say
+    tooLong,  // more data than the sprite file's length word can say
 };
 
 // The outcome of a write. `systemError` is the errno behind a failure (0 when

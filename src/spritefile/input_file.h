@@ -11,7 +11,7 @@ namespace morv::spritefile {
 
 struct InputFile {
     std::vector<std::uint8_t> bytes;
-    int systemError = 0;   // errno of a failed open or read
+    int systemError = 0;    // errno of a failed open or read
     bool tooLarge = false;  // more than the limit
 
     bool ok() const { return systemError == 0 && !tooLarge; }

@@ -42,11 +42,11 @@ SysResult<FileStatus> PosixFileSystem::status(const std::string& path) {
     }
     FileStatus result;
     result.permissions = static_cast<std::uint32_t>(st.st_mode) & 07777U;
-    result.kind = S_ISREG(st.st_mode)                           ? FileKind::regular
-                  : S_ISDIR(st.st_mode)                         ? FileKind::directory
-                  : S_ISFIFO(st.st_mode)                        ? FileKind::pipe
+    result.kind = S_ISREG(st.st_mode)                          ? FileKind::regular
+                  : S_ISDIR(st.st_mode)                        ? FileKind::directory
+                  : S_ISFIFO(st.st_mode)                       ? FileKind::pipe
                   : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? FileKind::device
-                                                                : FileKind::socket;
+                                                               : FileKind::socket;
     result.owner = st.st_uid;
     result.group = st.st_gid;
     result.links = st.st_nlink;

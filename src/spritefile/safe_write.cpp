@@ -20,31 +20,31 @@ namespace {
 // name up and creating it share the path errors; writing adds the full disk.
 FileError pathError(int e) {
     switch (e) {
-        case ENOENT:
-        case ENOTDIR:
-        case ELOOP: return FileError::pathNotFound;
-        case ENAMETOOLONG: return FileError::badFileName;
-        case EACCES:
-        case EPERM:
-        case EBUSY: return FileError::permissionDenied;
-        case EMFILE:
-        case ENFILE:
-        case ENOSPC:  // no inode or directory block for one more entry
-        case EDQUOT:
-        case EMLINK: return FileError::tooManyFiles;
-        default: return FileError::pathFileAccess;  // EROFS, EISDIR, EIO, ...
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP: return FileError::pathNotFound;
+    case ENAMETOOLONG: return FileError::badFileName;
+    case EACCES:
+    case EPERM:
+    case EBUSY: return FileError::permissionDenied;
+    case EMFILE:
+    case ENFILE:
+    case ENOSPC:  // no inode or directory block for one more entry
+    case EDQUOT:
+    case EMLINK: return FileError::tooManyFiles;
+    default: return FileError::pathFileAccess;  // EROFS, EISDIR, EIO, ...
     }
 }
 
 FileError writeError(int e) {
     switch (e) {
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG: return FileError::diskFull;
-        case EACCES:
-        case EPERM:
-        case EAGAIN: return FileError::permissionDenied;  // a locked file
-        default: return FileError::pathFileAccess;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return FileError::diskFull;
+    case EACCES:
+    case EPERM:
+    case EAGAIN: return FileError::permissionDenied;  // a locked file
+    default: return FileError::pathFileAccess;
     }
 }
 
@@ -160,8 +160,8 @@ WriteResult fill(FileSystem& fs, int fd, const FileStatus& existing, std::span<c
         // set-ID bits, and the owner before the bits for the same reason.
         if (const int e = fs.setOwner(fd, existing.owner, existing.group); e != 0) {
             if (e == EPERM) {
-                return refuse(FileError::permissionDenied, existing.owner != ::geteuid() ? WriteProblem::ownerNotKept
-                                                                                         : WriteProblem::groupNotKept);
+                return refuse(FileError::permissionDenied,
+                              existing.owner != ::geteuid() ? WriteProblem::ownerNotKept : WriteProblem::groupNotKept);
             }
             return fail(writeError(e), e);
         }
@@ -226,7 +226,8 @@ WriteResult writeFileSafely(FileSystem& fs, std::string_view name, std::span<con
     const auto resolved = fs.resolveForWriting(std::string(name));
     if (!resolved.ok()) {
         if (resolved.value.protectedLink) {
-            return {.error = FileError::permissionDenied, .systemError = resolved.error,
+            return {.error = FileError::permissionDenied,
+                    .systemError = resolved.error,
                     .problem = WriteProblem::protectedLink};
         }
         return fail(pathError(resolved.error), resolved.error);
@@ -240,26 +241,26 @@ WriteResult writeFileSafely(FileSystem& fs, std::string_view name, std::span<con
         return fail(pathError(existing.error), existing.error);
     }
     switch (existing.value.kind) {
-        case FileKind::directory: return refuse(FileError::pathFileAccess, WriteProblem::isDirectory);
-        // Never rename over anything but a regular file.
-        case FileKind::pipe: return refuse(FileError::pathFileAccess, WriteProblem::isPipe);
-        case FileKind::device: return refuse(FileError::pathFileAccess, WriteProblem::isDevice);
-        case FileKind::socket: return refuse(FileError::pathFileAccess, WriteProblem::isSocket);
-        case FileKind::missing:
-            if (base.empty()) {
-                return fail(FileError::pathNotFound, ENOENT);
-            }
-            break;
-        case FileKind::regular:
-            if (!existing.value.writable) {
-                return refuse(FileError::pathFileAccess, WriteProblem::readOnly);
-            }
-            if (existing.value.links > 1) {
-                // A rename would part this name from the others; they are
-                // not silently left with the old content.
-                return refuse(FileError::pathFileAccess, WriteProblem::hardLinks);
-            }
-            break;
+    case FileKind::directory: return refuse(FileError::pathFileAccess, WriteProblem::isDirectory);
+    // Never rename over anything but a regular file.
+    case FileKind::pipe: return refuse(FileError::pathFileAccess, WriteProblem::isPipe);
+    case FileKind::device: return refuse(FileError::pathFileAccess, WriteProblem::isDevice);
+    case FileKind::socket: return refuse(FileError::pathFileAccess, WriteProblem::isSocket);
+    case FileKind::missing:
+        if (base.empty()) {
+            return fail(FileError::pathNotFound, ENOENT);
+        }
+        break;
+    case FileKind::regular:
+        if (!existing.value.writable) {
+            return refuse(FileError::pathFileAccess, WriteProblem::readOnly);
+        }
+        if (existing.value.links > 1) {
+            // A rename would part this name from the others; they are
+            // not silently left with the old content.
+            return refuse(FileError::pathFileAccess, WriteProblem::hardLinks);
+        }
+        break;
     }
 
     TempFile temp(fs);

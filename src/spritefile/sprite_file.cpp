@@ -43,8 +43,8 @@ std::vector<std::uint8_t> encodeSpriteFile(std::span<const std::uint8_t> data) {
 std::size_t savedLength(int spriteWidth, int spriteHeight, std::size_t recordSize) {
     // The cell count is the 16-bit product the editor keeps; a negative one
     // never gets a capture buffer, so it cannot ask for bytes.
-    const auto cells = static_cast<std::int16_t>(static_cast<std::uint16_t>(
-        static_cast<std::uint32_t>(spriteWidth) * static_cast<std::uint32_t>(spriteHeight)));
+    const auto cells = static_cast<std::int16_t>(
+        static_cast<std::uint16_t>(static_cast<std::uint32_t>(spriteWidth) * static_cast<std::uint32_t>(spriteHeight)));
     const std::size_t cellBytes = cells > 0 ? static_cast<std::size_t>(cells) : 0;
     return std::max(cellBytes, recordSize);
 }
@@ -61,9 +61,9 @@ DecodeResult decodeSpriteFile(std::span<const std::uint8_t> bytes) {
     DecodeResult result;
     SpriteFileInfo& info = result.info;
     if (bytes.size() < spriteFileHeaderSize) {
-        return failure(std::move(result), DecodeError::shortHeader,
-                       "the file has " + countOf(bytes.size(), "byte", "bytes") +
-                           ", fewer than the 7 of a sprite file's header");
+        return failure(
+            std::move(result), DecodeError::shortHeader,
+            "the file has " + countOf(bytes.size(), "byte", "bytes") + ", fewer than the 7 of a sprite file's header");
     }
     info.marker = bytes[0];
     info.segment = wordAt(bytes, 1);
@@ -83,9 +83,9 @@ DecodeResult decodeSpriteFile(std::span<const std::uint8_t> bytes) {
     }
     info.arrayWords = (dataSize + 1) / 2;
     if (dataSize < 4) {
-        return failure(std::move(result), DecodeError::recordHeaderMissing,
-                       "the data has " + countOf(dataSize, "byte", "bytes") +
-                           ", too few for the image's width and height words");
+        return failure(
+            std::move(result), DecodeError::recordHeaderMissing,
+            "the data has " + countOf(dataSize, "byte", "bytes") + ", too few for the image's width and height words");
     }
     const auto data = spriteFileData(bytes);
     info.width = static_cast<std::int16_t>(wordAt(data, 0));
@@ -109,9 +109,9 @@ DecodeResult decodeSpriteFile(std::span<const std::uint8_t> bytes) {
     if (info.whole) {
         info.presentRows = info.height;
         info.paddingBytes = dataSize - info.recordSize;
-        info.nonZeroPaddingBytes = static_cast<std::size_t>(
-            std::count_if(data.begin() + static_cast<std::ptrdiff_t>(info.recordSize), data.end(),
-                          [](std::uint8_t b) { return b != 0; }));
+        info.nonZeroPaddingBytes =
+            static_cast<std::size_t>(std::count_if(data.begin() + static_cast<std::ptrdiff_t>(info.recordSize),
+                                                   data.end(), [](std::uint8_t b) { return b != 0; }));
     } else {
         info.missingBytes = info.recordSize - dataSize;
         info.presentRows = static_cast<int>((dataSize - 4) / rowBytes);

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "spritefile/sprite_file.h"
 #include "sprite_tool/png_helpers.h"
 #include "sprite_tool/raw_png.h"
+#include "spritefile/sprite_file.h"
 #include "support/temp_dir.h"
 
 #ifndef MORV_EDITOR
@@ -64,7 +64,8 @@ protected:
 #else
         const std::string limit = "ulimit -v 65536; ";
 #endif
-        std::string command = limit + "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" + std::string(MORV_EDITOR) + "'";
+        std::string command =
+            limit + "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" + std::string(MORV_EDITOR) + "'";
         for (const auto& a : args) {
             command += " '" + a + "'";
         }
@@ -107,7 +108,8 @@ TEST_F(CommandLine, VersionShowsTheVersion) {
 }
 
 TEST_F(CommandLine, UsageErrorsEndWithStatusTwoAndOneLine) {
-    const std::string a = put("a.spr", spritefile::encodeSpriteFile(spritefile::savedData(4, 4, [](int, int) { return 3; })));
+    const std::string a =
+        put("a.spr", spritefile::encodeSpriteFile(spritefile::savedData(4, 4, [](int, int) { return 3; })));
     struct Case {
         std::vector<std::string> args;
         std::string err;
@@ -176,9 +178,8 @@ TEST_F(CommandLine, AGoodFileGetsAsFarAsTheWindowWithItsWarningsFirst) {
     EXPECT_EQ(plain.err.rfind(noDisplay, 0), 0u) << plain.err;
 
     // "--" ends the options: a file may be called "--help".
-    const std::string dashed = put("--help", spritefile::encodeSpriteFile(spritefile::savedData(2, 2, [](int, int) {
-                                       return 1;
-                                   })));
+    const std::string dashed =
+        put("--help", spritefile::encodeSpriteFile(spritefile::savedData(2, 2, [](int, int) { return 1; })));
     const Outcome named = launch({"--", dashed});
     EXPECT_EQ(named.status, 1) << named.err;
 

@@ -61,8 +61,18 @@ TEST_F(KeyTrapTest, StateTable) {
     const Case cases[] = {
         {"off stays off", [](KeyTrap&) {}, State::off},
         {"enable turns on", [](KeyTrap& t) { t.enableAllKeys(); }, State::on},
-        {"enable twice stays on", [](KeyTrap& t) { t.enableAllKeys(); t.enableAllKeys(); }, State::on},
-        {"disable turns off", [](KeyTrap& t) { t.enableAllKeys(); t.disableAllKeys(); }, State::off},
+        {"enable twice stays on",
+         [](KeyTrap& t) {
+             t.enableAllKeys();
+             t.enableAllKeys();
+         },
+         State::on},
+        {"disable turns off",
+         [](KeyTrap& t) {
+             t.enableAllKeys();
+             t.disableAllKeys();
+         },
+         State::off},
         {"onKey keeps state", [](KeyTrap& t) { t.onKey(1, [] {}); }, State::off},
     };
     for (const Case& c : cases) {
@@ -160,7 +170,8 @@ TEST_F(KeyTrapTest, HandlerLeavingItsKeyOffKeepsItOff) {
 
 TEST_F(KeyTrapTest, UnboundKeysAreSwallowedAndBindingLaterRunsTheRememberedPress) {
     trap.enableAllKeys();
-    for (const std::uint8_t scan : std::initializer_list<std::uint8_t>{0x3E, 0x3F, 0x40, 0x41, 0x42, 0x43, 0x57, 0x58}) {
+    for (const std::uint8_t scan :
+         std::initializer_list<std::uint8_t>{0x3E, 0x3F, 0x40, 0x41, 0x42, 0x43, 0x57, 0x58}) {
         EXPECT_TRUE(trap.recognise(down(scan))) << int{scan};
     }
     trap.dispatchPendingKeys();

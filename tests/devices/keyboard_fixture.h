@@ -18,8 +18,8 @@
 
 #include "devices/keyboard.h"
 #include "devices/screen_fixture.h"
-#include "platform/us_layout.h"
 #include "platform/host.h"
+#include "platform/us_layout.h"
 
 namespace morv::devices::keyboard_testing {
 
@@ -69,10 +69,12 @@ public:
 
     void waitForInput(std::chrono::milliseconds limit) override {
         waitLimits.push_back(limit);
-        if (deliverAlreadyArrived()) return;
+        if (deliverAlreadyArrived())
+            return;
         const bool unlimited = limit == platform::Host::noLimit;
         if (pending_.empty()) {
-            if (unlimited) throw ScriptExhausted{};
+            if (unlimited)
+                throw ScriptExhausted{};
             now += limit.count();
             return;
         }
@@ -88,13 +90,15 @@ public:
 
     void idle() override {
         ++idleCalls;
-        if (deliverAlreadyArrived()) return;
+        if (deliverAlreadyArrived())
+            return;
         if (!pending_.empty() && pending_.front().afterMs == 0) {
             deliverArrived();
             return;
         }
         now += 1;
-        if (!pending_.empty()) --pending_.front().afterMs;
+        if (!pending_.empty())
+            --pending_.front().afterMs;
     }
 
     std::int64_t nowMs() override { return now; }
@@ -121,7 +125,8 @@ private:
     }
 
     void deliver(const platform::KeyEvent& e) {
-        if (e.down) ++keyDowns_;
+        if (e.down)
+            ++keyDowns_;
         keyboard_->enqueue(e);
     }
 
@@ -136,7 +141,8 @@ private:
 
     // False when nothing was waiting to be delivered.
     bool deliverAlreadyArrived() {
-        if (arrived_.empty()) return false;
+        if (arrived_.empty())
+            return false;
         for (const platform::KeyEvent& e : arrived_) deliver(e);
         arrived_.clear();
         return true;

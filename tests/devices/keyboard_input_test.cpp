@@ -73,7 +73,8 @@ TEST_P(RedoFromStart, ReportsAndAsksAgainAtColumnOne) {
     input.type(GetParam().rejected + "\r" + "1,2\r");
     EXPECT_EQ(keyboard.inputFields(sizePrompt, twoIntegers), ints(1, 2));
     std::vector<std::string> expected{prompted(GetParam().rejected), ""};
-    if (!GetParam().message.empty()) expected.push_back(GetParam().message);
+    if (!GetParam().message.empty())
+        expected.push_back(GetParam().message);
     expected.push_back("Redo from start");
     expected.push_back(prompted("1,2"));
     expected.push_back("");
@@ -85,8 +86,7 @@ TEST_P(RedoFromStart, ReportsAndAsksAgainAtColumnOne) {
 INSTANTIATE_TEST_SUITE_P(Lines, RedoFromStart,
                          ::testing::Values(RedoCase{"overflow", "40000,1", "Overflow"},
                                            RedoCase{"type_mismatch", "7$,1", "Type mismatch"},
-                                           RedoCase{"letters", "abc,1", ""},
-                                           RedoCase{"one_field", "12", ""},
+                                           RedoCase{"letters", "abc,1", ""}, RedoCase{"one_field", "12", ""},
                                            RedoCase{"three_fields", "12,34,5", ""}),
                          [](const auto& test) { return std::string(test.param.name); });
 

@@ -29,15 +29,17 @@ TEST_P(WaitTicks, EighteenPerSecondPlusTheFifths) {
     EXPECT_EQ(Keyboard::waitTicks(GetParam().seconds), GetParam().ticks);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, WaitTicks,
-    ::testing::Values(TicksCase{1, 18}, TicksCase{2, 36}, TicksCase{3, 18 * 3 + 1}, TicksCase{4, 18 * 4 + 1},
-                      TicksCase{5, 91}, TicksCase{6, 18 * 6 + 1}, TicksCase{8, 18 * 8 + 1 + 1},
-                      TicksCase{10, 182}, TicksCase{131071, 18LL * 131071 + 26214},
-                      TicksCase{0, -1}, TicksCase{-1, -1}, TicksCase{131072, -1},
-                      TicksCase{std::numeric_limits<std::int32_t>::min(), -1},
-                      TicksCase{std::numeric_limits<std::int32_t>::max(), -1}),
-    [](const auto& test) { return nameOf({"Seconds", static_cast<long long>(test.param.seconds)}); });
+INSTANTIATE_TEST_SUITE_P(Table, WaitTicks,
+                         ::testing::Values(TicksCase{1, 18}, TicksCase{2, 36}, TicksCase{3, 18 * 3 + 1},
+                                           TicksCase{4, 18 * 4 + 1}, TicksCase{5, 91}, TicksCase{6, 18 * 6 + 1},
+                                           TicksCase{8, 18 * 8 + 1 + 1}, TicksCase{10, 182},
+                                           TicksCase{131071, 18LL * 131071 + 26214}, TicksCase{0, -1},
+                                           TicksCase{-1, -1}, TicksCase{131072, -1},
+                                           TicksCase{std::numeric_limits<std::int32_t>::min(), -1},
+                                           TicksCase{std::numeric_limits<std::int32_t>::max(), -1}),
+                         [](const auto& test) {
+                             return nameOf({"Seconds", static_cast<long long>(test.param.seconds)});
+                         });
 
 // The limit in milliseconds of a wait of so many ticks at 18.2 per second.
 double limitMs(std::int64_t ticks) { return static_cast<double>(ticks) * 1000.0 / 18.2; }

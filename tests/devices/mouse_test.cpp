@@ -56,8 +56,8 @@ TEST_F(MouseTest, ReadStateButtonsAsTruthWords) {
         std::int16_t wantLeft, wantRight;
     };
     buildMouseGateway(gateway, machine);
-    for (const Case c : {Case{false, false, 0, 0}, Case{true, false, -1, 0}, Case{false, true, 0, -1},
-                         Case{true, true, -1, -1}}) {
+    for (const Case c :
+         {Case{false, false, 0, 0}, Case{true, false, -1, 0}, Case{false, true, 0, -1}, Case{true, true, -1, -1}}) {
         machine.mouseDriver().buttonChanged(0, c.left);
         machine.mouseDriver().buttonChanged(1, c.right);
         MouseState state;
@@ -152,14 +152,14 @@ TEST(MouseDriverTest, ReadsSeeEveryPressAndEveryPositionOfAStroke) {
     const auto left = [](bool down) { return [down](MouseDriver& d) { d.buttonChanged(0, down); }; };
     const auto right = [](bool down) { return [down](MouseDriver& d) { d.buttonChanged(1, down); }; };
     const std::vector<ReadCase> cases{
-        {"a tap: press and release before a read", {move(10, 20), left(true), left(false)},
+        {"a tap: press and release before a read",
+         {move(10, 20), left(true), left(false)},
          {{3, 1, 10, 20}, {3, 0, 10, 20}, {3, 0, 10, 20}}},
         {"a right tap", {move(5, 6), right(true), right(false)}, {{3, 2, 5, 6}, {3, 0, 5, 6}}},
         {"a fast stroke: every position with the button down",
          {move(1, 1), left(true), move(2, 1), move(3, 1), move(4, 2), left(false)},
          {{3, 1, 1, 1}, {3, 1, 2, 1}, {3, 1, 3, 1}, {3, 1, 4, 2}, {3, 0, 4, 2}, {3, 0, 4, 2}}},
-        {"moves without a button: only the newest", {move(1, 1), move(2, 2), move(3, 3)},
-         {{3, 0, 3, 3}, {3, 0, 3, 3}}},
+        {"moves without a button: only the newest", {move(1, 1), move(2, 2), move(3, 3)}, {{3, 0, 3, 3}, {3, 0, 3, 3}}},
         {"no events: the state as it is", {}, {{3, 0, 0, 0}}},
     };
     for (const ReadCase& c : cases) {

@@ -64,22 +64,24 @@ TEST_P(ScreenStraightLine, DrawsExactlyThePointsOnThePage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, ScreenStraightLine,
-    ::testing::Values(Rect{"inside", 10, 5, 100, 5}, Rect{"reversed", 100, 5, 10, 5},
-                      Rect{"acrossLeft", -10, 5, 10, 5}, Rect{"acrossRight", 630, 349, 700, 349},
-                      Rect{"fullWidth", -1000, 0, 1000, 0}, Rect{"whollyLeft", -20, 5, -1, 5},
-                      Rect{"aboveTop", 0, -1, 100, -1}, Rect{"belowBottom", 0, 350, 100, 350},
-                      Rect{"vertical", 7, 10, 7, 200}, Rect{"verticalReversed", 7, 200, 7, 10},
-                      Rect{"acrossTop", 5, -10, 5, 10}, Rect{"acrossBottom", 639, 340, 639, 400},
-                      Rect{"rightOfPage", 640, 0, 640, 349}, Rect{"onePoint", 3, 3, 3, 3},
-                      Rect{"onePointOff", -1, -1, -1, -1}, Rect{"extremes", -32768, 100, 32767, 100}),
-    rectName);
+INSTANTIATE_TEST_SUITE_P(Lines, ScreenStraightLine,
+                         ::testing::Values(Rect{"inside", 10, 5, 100, 5}, Rect{"reversed", 100, 5, 10, 5},
+                                           Rect{"acrossLeft", -10, 5, 10, 5}, Rect{"acrossRight", 630, 349, 700, 349},
+                                           Rect{"fullWidth", -1000, 0, 1000, 0}, Rect{"whollyLeft", -20, 5, -1, 5},
+                                           Rect{"aboveTop", 0, -1, 100, -1}, Rect{"belowBottom", 0, 350, 100, 350},
+                                           Rect{"vertical", 7, 10, 7, 200}, Rect{"verticalReversed", 7, 200, 7, 10},
+                                           Rect{"acrossTop", 5, -10, 5, 10}, Rect{"acrossBottom", 639, 340, 639, 400},
+                                           Rect{"rightOfPage", 640, 0, 640, 349}, Rect{"onePoint", 3, 3, 3, 3},
+                                           Rect{"onePointOff", -1, -1, -1, -1},
+                                           Rect{"extremes", -32768, 100, 32767, 100}),
+                         rectName);
 
 TEST_F(ScreenDrawingTest, SlantedLinesJoinTheirEndsWithOnePixelPerStep) {
     screen.setScreenMode(9);
-    const std::vector<Rect> lines = {{"shallow", 10, 10, 90, 30}, {"steep", 50, 300, 40, 100},
-                                     {"diagonal", 0, 0, 20, 20},  {"backwards", 300, 10, 200, 11}};
+    const std::vector<Rect> lines = {{"shallow", 10, 10, 90, 30},
+                                     {"steep", 50, 300, 40, 100},
+                                     {"diagonal", 0, 0, 20, 20},
+                                     {"backwards", 300, 10, 200, 11}};
     for (const Rect& r : lines) {
         screen.clearScreen();
         screen.drawLine(r.x1, r.y1, r.x2, r.y2, 3);
@@ -98,7 +100,8 @@ TEST_F(ScreenDrawingTest, SlantedLinesJoinTheirEndsWithOnePixelPerStep) {
 TEST_F(ScreenDrawingTest, SlantedLinesAreClippedToThePage) {
     screen.setScreenMode(9);
     screen.drawLine(-10, -10, 10, 10, 3);
-    EXPECT_EQ(litPoints(), (Points{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}, {10, 10}}));
+    EXPECT_EQ(litPoints(),
+              (Points{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}, {10, 10}}));
     screen.clearScreen();
     screen.drawLine(-50, -10, -10, -40, 3);
     screen.drawLine(700, 0, 800, 349, 3);
@@ -124,14 +127,14 @@ TEST_P(ScreenBox, EachEdgeIsClippedByItself) {
     EXPECT_EQ(litPoints(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boxes, ScreenBox,
-    ::testing::Values(Rect{"inside", 10, 10, 20, 20}, Rect{"cornersSwapped", 20, 20, 10, 10},
-                      Rect{"cornersCrossed", 10, 20, 20, 10}, Rect{"headerBar", 0, 28, 640, 30},
-                      Rect{"leftOff", -5, 10, 20, 30}, Rect{"topOff", 10, -5, 20, 30}, Rect{"bottomOff", 10, 10, 20, 400},
-                      Rect{"allEdgesOff", -1, -1, 640, 350}, Rect{"whollyOff", -50, -50, -10, -10},
-                      Rect{"onePixel", 5, 5, 5, 5}, Rect{"flat", 5, 5, 5, 9}, Rect{"cursorOutline", 0, 0, 5, 5}),
-    rectName);
+INSTANTIATE_TEST_SUITE_P(Boxes, ScreenBox,
+                         ::testing::Values(Rect{"inside", 10, 10, 20, 20}, Rect{"cornersSwapped", 20, 20, 10, 10},
+                                           Rect{"cornersCrossed", 10, 20, 20, 10}, Rect{"headerBar", 0, 28, 640, 30},
+                                           Rect{"leftOff", -5, 10, 20, 30}, Rect{"topOff", 10, -5, 20, 30},
+                                           Rect{"bottomOff", 10, 10, 20, 400}, Rect{"allEdgesOff", -1, -1, 640, 350},
+                                           Rect{"whollyOff", -50, -50, -10, -10}, Rect{"onePixel", 5, 5, 5, 5},
+                                           Rect{"flat", 5, 5, 5, 9}, Rect{"cursorOutline", 0, 0, 5, 5}),
+                         rectName);
 
 TEST_F(ScreenDrawingTest, TheHeaderBarBoxHasTopBottomAndLeftEdgesButNoRightEdge) {
     screen.setScreenMode(9);
@@ -193,7 +196,10 @@ INSTANTIATE_TEST_SUITE_P(Pixels, ScreenPlot,
                                            PixelCase{12, 639, 479, true}, PixelCase{12, 0, 480, false},
                                            PixelCase{13, 319, 199, true}, PixelCase{13, 320, 199, false},
                                            PixelCase{13, 100, 200, false}),
-    [](const auto& test) { const auto& c = test.param; return nameOf({"Mode", c.mode, "X", c.x, "Y", c.y}); });
+                         [](const auto& test) {
+                             const auto& c = test.param;
+                             return nameOf({"Mode", c.mode, "X", c.x, "Y", c.y});
+                         });
 
 TEST_F(ScreenDrawingTest, ClippingFollowsTheSizeOfTheMode) {
     screen.setScreenMode(13);

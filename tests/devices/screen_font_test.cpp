@@ -43,8 +43,9 @@ TEST_P(ScreenFont, PrintableAsciiGlyphsAreAllDifferent) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CellHeights, ScreenFont, ::testing::Values(8, 14, 16),
-    [](const auto& test) { return nameOf({"Height", test.param}); });
+INSTANTIATE_TEST_SUITE_P(CellHeights, ScreenFont, ::testing::Values(8, 14, 16), [](const auto& test) {
+    return nameOf({"Height", test.param});
+});
 
 }  // namespace
 }  // namespace morv::devices

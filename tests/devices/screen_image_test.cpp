@@ -63,7 +63,8 @@ TEST_F(ScreenImageTest, ATenByTenRecordTakes84BytesWithTwoBytesPerStrip) {
     screen.fillBox(0, 9, 9, 9, 15);  // bottom row: every plane
     screen.captureImage(9, 9, 0, 0, buffer);
     const std::vector<std::uint8_t> bytes = bytesOf(buffer, 86);
-    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 4), (std::vector<std::uint8_t>{0x0A, 0x00, 0x0A, 0x00}));
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 4),
+              (std::vector<std::uint8_t>{0x0A, 0x00, 0x0A, 0x00}));
     const std::vector<std::uint8_t> row5 = {0xFF, 0xC0, 0x00, 0x00, 0xFF, 0xC0, 0x00, 0x00};
     const std::vector<std::uint8_t> row15 = {0xFF, 0xC0, 0xFF, 0xC0, 0xFF, 0xC0, 0xFF, 0xC0};
     for (std::size_t row = 0; row < 10; ++row) {
@@ -78,7 +79,8 @@ TEST_F(ScreenImageTest, CornersMayBeGivenInAnyOrder) {
     screen.plotPixel(12, 23, 6);
     std::vector<std::uint16_t> reference(20, 0);
     screen.captureImage(10, 20, 12, 23, reference);
-    for (const auto& [x1, y1, x2, y2] : {std::tuple{12, 23, 10, 20}, std::tuple{10, 23, 12, 20}, std::tuple{12, 20, 10, 23}}) {
+    for (const auto& [x1, y1, x2, y2] :
+         {std::tuple{12, 23, 10, 20}, std::tuple{10, 23, 12, 20}, std::tuple{12, 20, 10, 23}}) {
         std::vector<std::uint16_t> buffer(20, 0);
         screen.captureImage(x1, y1, x2, y2, buffer);
         EXPECT_EQ(buffer, reference) << x1 << "," << y1 << " " << x2 << "," << y2;
@@ -116,10 +118,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ScreenCaptureSize,
                                            SizeCase{90, 49, 1177, illegalCall}, SizeCase{90, 49, 1178, 0},
                                            SizeCase{90, 49, 90 * 49 + 1, 0}, SizeCase{1, 1, 2, illegalCall},
                                            SizeCase{1, 1, 4, 0}, SizeCase{1, 1, 0, illegalCall}),
-    [](const auto& test) {
-        const auto& c = test.param;
-        return nameOf({"W", c.width, "H", c.height, "Words", static_cast<long long>(c.words)});
-    });
+                         [](const auto& test) {
+                             const auto& c = test.param;
+                             return nameOf({"W", c.width, "H", c.height, "Words", static_cast<long long>(c.words)});
+                         });
 
 TEST_F(ScreenImageTest, PixelsOffThePageAreRecordedAsZero) {
     screen.fillBox(0, 0, 639, 349, 15);
@@ -178,7 +180,9 @@ TEST_P(ScreenRoundTrip, PuttingACaptureOnACleanPageReproducesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, ScreenRoundTrip, ::testing::Values(1, 4, 7, 8, 9, 15, 16, 17, 33),
-    [](const auto& test) { return nameOf({"Width", test.param}); });
+                         [](const auto& test) {
+                             return nameOf({"Width", test.param});
+                         });
 
 TEST_F(ScreenImageTest, PutCombinesWithExclusiveOrAndTwiceRestores) {
     const auto image = cursorImage();
@@ -228,7 +232,10 @@ INSTANTIATE_TEST_SUITE_P(Places, ScreenPlacement,
                                            PlaceCase{9, 0, -1, illegalCall}, PlaceCase{12, 0, 474, 0},
                                            PlaceCase{12, 0, 475, illegalCall}, PlaceCase{13, 314, 194, 0},
                                            PlaceCase{13, 315, 0, illegalCall}, PlaceCase{13, 0, 195, illegalCall}),
-    [](const auto& test) { const auto& c = test.param; return nameOf({"Mode", c.mode, "X", c.x, "Y", c.y}); });
+                         [](const auto& test) {
+                             const auto& c = test.param;
+                             return nameOf({"Mode", c.mode, "X", c.x, "Y", c.y});
+                         });
 
 TEST_F(ScreenImageTest, PutRefusesARecordLongerThanItsBuffer) {
     std::vector<std::uint16_t> image = cursorImage();

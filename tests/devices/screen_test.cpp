@@ -103,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(Modes, ScreenModeGeometry,
                          ::testing::Values(ModeCase{9, {640, 350, 80, 25, 14, 2, 15}},
                                            ModeCase{12, {640, 480, 80, 30, 16, 1, 15}},
                                            ModeCase{13, {320, 200, 40, 25, 8, 1, 255}}),
-    [](const auto& test) { return nameOf({"Mode", test.param.mode}); });
+                         [](const auto& test) {
+                             return nameOf({"Mode", test.param.mode});
+                         });
 
 struct PageCase {
     const char* name;
@@ -136,26 +138,26 @@ TEST_P(ScreenPageRules, SetScreenModeSelectsModeAndPages) {
 constexpr int illegalCall = errors::illegalFunctionCall;
 const std::optional<int> none;
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, ScreenPageRules,
-    ::testing::Values(PageCase{"sameModeNoPages", 9, 0, 0, 9, none, none, 0, 0, 0},
-                      PageCase{"activeGivenVisibleFollows", 9, 0, 0, 9, 1, none, 0, 1, 1},
-                      PageCase{"bothGiven", 9, 0, 0, 9, 1, 0, 0, 1, 0},
-                      PageCase{"onlyVisibleGiven", 9, 0, 0, 9, none, 1, 0, 0, 1},
-                      PageCase{"noPagesKeepsPages", 9, 1, 1, 9, none, none, 0, 1, 1},
-                      PageCase{"backToPageZero", 9, 1, 1, 9, 0, 0, 0, 0, 0},
-                      PageCase{"modeChangeResetsPages", 9, 1, 1, 12, none, none, 0, 0, 0},
-                      PageCase{"modeChangeWithActivePage", 12, 0, 0, 9, 1, none, 0, 1, 1},
-                      PageCase{"modeChangeWithVisiblePage", 12, 0, 0, 9, none, 1, 0, 0, 1},
-                      PageCase{"modeThirteen", 9, 1, 0, 13, 0, none, 0, 0, 0},
-                      PageCase{"modeTwelveHasOnePage", 9, 0, 0, 12, 1, 1, illegalCall, 0, 0},
-                      PageCase{"modeTwelveVisibleOne", 12, 0, 0, 12, 0, 1, illegalCall, 0, 0},
-                      PageCase{"modeThirteenHasOnePage", 9, 1, 1, 13, 1, none, illegalCall, 0, 0},
-                      PageCase{"modeNineHasTwoPages", 9, 0, 0, 9, 2, none, illegalCall, 0, 0},
-                      PageCase{"negativePage", 9, 0, 0, 9, -1, none, illegalCall, 0, 0},
-                      PageCase{"unknownMode", 9, 1, 0, 10, none, none, illegalCall, 0, 0},
-                      PageCase{"startupModeCannotBeChosen", 12, 0, 0, 0, none, none, illegalCall, 0, 0}),
-    [](const ::testing::TestParamInfo<PageCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, ScreenPageRules,
+                         ::testing::Values(PageCase{"sameModeNoPages", 9, 0, 0, 9, none, none, 0, 0, 0},
+                                           PageCase{"activeGivenVisibleFollows", 9, 0, 0, 9, 1, none, 0, 1, 1},
+                                           PageCase{"bothGiven", 9, 0, 0, 9, 1, 0, 0, 1, 0},
+                                           PageCase{"onlyVisibleGiven", 9, 0, 0, 9, none, 1, 0, 0, 1},
+                                           PageCase{"noPagesKeepsPages", 9, 1, 1, 9, none, none, 0, 1, 1},
+                                           PageCase{"backToPageZero", 9, 1, 1, 9, 0, 0, 0, 0, 0},
+                                           PageCase{"modeChangeResetsPages", 9, 1, 1, 12, none, none, 0, 0, 0},
+                                           PageCase{"modeChangeWithActivePage", 12, 0, 0, 9, 1, none, 0, 1, 1},
+                                           PageCase{"modeChangeWithVisiblePage", 12, 0, 0, 9, none, 1, 0, 0, 1},
+                                           PageCase{"modeThirteen", 9, 1, 0, 13, 0, none, 0, 0, 0},
+                                           PageCase{"modeTwelveHasOnePage", 9, 0, 0, 12, 1, 1, illegalCall, 0, 0},
+                                           PageCase{"modeTwelveVisibleOne", 12, 0, 0, 12, 0, 1, illegalCall, 0, 0},
+                                           PageCase{"modeThirteenHasOnePage", 9, 1, 1, 13, 1, none, illegalCall, 0, 0},
+                                           PageCase{"modeNineHasTwoPages", 9, 0, 0, 9, 2, none, illegalCall, 0, 0},
+                                           PageCase{"negativePage", 9, 0, 0, 9, -1, none, illegalCall, 0, 0},
+                                           PageCase{"unknownMode", 9, 1, 0, 10, none, none, illegalCall, 0, 0},
+                                           PageCase{"startupModeCannotBeChosen", 12, 0, 0, 0, none, none, illegalCall,
+                                                    0, 0}),
+                         [](const ::testing::TestParamInfo<PageCase>& p) { return std::string(p.param.name); });
 
 TEST_F(ScreenTest, AFailedModeChangeLeavesPixelsPaletteAndCursorAlone) {
     screen.setScreenMode(12);
@@ -284,13 +286,14 @@ TEST_F(ScreenTest, EveryModeStartsWithTheEgaColoursInItsFirstSixteenAttributes) 
     for (const int mode : {9, 12, 13}) {
         screen.setScreenMode(mode);
         for (int a = 0; a < 16; ++a) {
-            EXPECT_EQ(screen.palette()[static_cast<std::size_t>(a)], egaRule(a)) << "mode " << mode << " attribute " << a;
+            EXPECT_EQ(screen.palette()[static_cast<std::size_t>(a)], egaRule(a))
+                << "mode " << mode << " attribute " << a;
         }
     }
     // The colours the editor relies on, as (red, green, blue).
     const std::vector<std::pair<int, Rgb6>> named = {
-        {0, {0, 0, 0}},     {1, {0, 0, 42}},    {2, {0, 42, 0}},    {6, {42, 21, 0}},
-        {7, {42, 42, 42}},  {8, {21, 21, 21}},  {14, {63, 63, 21}}, {15, {63, 63, 63}},
+        {0, {0, 0, 0}},    {1, {0, 0, 42}},   {2, {0, 42, 0}},    {6, {42, 21, 0}},
+        {7, {42, 42, 42}}, {8, {21, 21, 21}}, {14, {63, 63, 21}}, {15, {63, 63, 63}},
     };
     for (const auto& [a, colour] : named) {
         EXPECT_EQ(defaultPalette()[static_cast<std::size_t>(a)], colour) << a;
@@ -309,8 +312,8 @@ TEST_F(ScreenTest, ModeThirteenHasTheVgaDefaultsBeyondSixteen) {
     EXPECT_EQ(p[48], (Rgb6{0, 63, 0}));    // green
     EXPECT_EQ(p[56], (Rgb6{31, 31, 63}));  // the paler ring
     EXPECT_EQ(p[80], (Rgb6{45, 45, 63}));
-    EXPECT_EQ(p[104], (Rgb6{0, 0, 28}));   // medium intensity
-    EXPECT_EQ(p[176], (Rgb6{0, 0, 16}));   // low intensity
+    EXPECT_EQ(p[104], (Rgb6{0, 0, 28}));  // medium intensity
+    EXPECT_EQ(p[176], (Rgb6{0, 0, 16}));  // low intensity
     EXPECT_EQ(p[224], (Rgb6{11, 11, 16}));
     EXPECT_EQ(p[247], (Rgb6{11, 12, 16}));  // the last ring ends one step short of blue
     for (std::size_t a = 248; a < 256; ++a) {
@@ -389,11 +392,14 @@ TEST_P(ScreenTextColourRange, AttributeMustNotExceedTheModesHighest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Attributes, ScreenTextColourRange,
-                         ::testing::Values(RangeCase{9, 0, 0, 0}, RangeCase{9, 15, 0, 0}, RangeCase{9, 16, 0, illegalCall},
-                                           RangeCase{12, 15, 0, 0}, RangeCase{12, 16, 0, illegalCall},
-                                           RangeCase{13, 255, 0, 0}, RangeCase{13, 256, 0, illegalCall},
-                                           RangeCase{9, -1, 0, illegalCall}),
-    [](const auto& test) { const auto& c = test.param; return nameOf({"Mode", c.mode, "Colour", c.first}); });
+                         ::testing::Values(RangeCase{9, 0, 0, 0}, RangeCase{9, 15, 0, 0},
+                                           RangeCase{9, 16, 0, illegalCall}, RangeCase{12, 15, 0, 0},
+                                           RangeCase{12, 16, 0, illegalCall}, RangeCase{13, 255, 0, 0},
+                                           RangeCase{13, 256, 0, illegalCall}, RangeCase{9, -1, 0, illegalCall}),
+                         [](const auto& test) {
+                             const auto& c = test.param;
+                             return nameOf({"Mode", c.mode, "Colour", c.first});
+                         });
 
 class ScreenCursorRange : public ScreenTest, public ::testing::WithParamInterface<RangeCase> {};
 
@@ -406,16 +412,17 @@ TEST_P(ScreenCursorRange, RowAndColumnMustLieOnTheTextGrid) {
     EXPECT_EQ(screen.cursorColumn(), c.error == 0 ? c.second : 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Positions, ScreenCursorRange,
-    ::testing::Values(RangeCase{9, 1, 1, 0}, RangeCase{9, 25, 80, 0}, RangeCase{9, 26, 1, illegalCall},
-                      RangeCase{9, 0, 1, illegalCall}, RangeCase{9, 1, 0, illegalCall}, RangeCase{9, 1, 81, illegalCall},
-                      RangeCase{12, 30, 80, 0}, RangeCase{12, 31, 80, illegalCall}, RangeCase{13, 25, 40, 0},
-                      RangeCase{13, 25, 41, illegalCall}, RangeCase{13, 26, 40, illegalCall}),
-    [](const auto& test) {
-        const auto& c = test.param;
-        return nameOf({"Mode", c.mode, "Row", c.first, "Column", c.second});
-    });
+INSTANTIATE_TEST_SUITE_P(Positions, ScreenCursorRange,
+                         ::testing::Values(RangeCase{9, 1, 1, 0}, RangeCase{9, 25, 80, 0},
+                                           RangeCase{9, 26, 1, illegalCall}, RangeCase{9, 0, 1, illegalCall},
+                                           RangeCase{9, 1, 0, illegalCall}, RangeCase{9, 1, 81, illegalCall},
+                                           RangeCase{12, 30, 80, 0}, RangeCase{12, 31, 80, illegalCall},
+                                           RangeCase{13, 25, 40, 0}, RangeCase{13, 25, 41, illegalCall},
+                                           RangeCase{13, 26, 40, illegalCall}),
+                         [](const auto& test) {
+                             const auto& c = test.param;
+                             return nameOf({"Mode", c.mode, "Row", c.first, "Column", c.second});
+                         });
 
 struct ChangeCase {
     const char* name;

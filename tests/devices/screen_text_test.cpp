@@ -61,8 +61,9 @@ TEST_P(ScreenTextPerMode, GlyphsComeFromTheFontOfTheCellHeight) {
     EXPECT_EQ(rowText(rows).substr(static_cast<std::size_t>(columns - 5)), " " + text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ScreenTextPerMode, ::testing::Values(9, 12, 13),
-    [](const auto& test) { return nameOf({"Mode", test.param}); });
+INSTANTIATE_TEST_SUITE_P(Modes, ScreenTextPerMode, ::testing::Values(9, 12, 13), [](const auto& test) {
+    return nameOf({"Mode", test.param});
+});
 
 TEST_F(ScreenTest, TheCursorMayStandBeyondTheLastColumnUntilTheNextCharacter) {
     screen.setScreenMode(9);
@@ -113,15 +114,16 @@ TEST_P(ScreenFitRule, TextThatDoesNotFitTheRestOfTheLineStartsOnTheNext) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ScreenFitRule,
-    ::testing::Values(FitCase{13, 10, 10, 32, 11, 1}, FitCase{13, 10, 10, 11, 10, 10}, FitCase{13, 10, 10, 31, 10, 10},
-                      FitCase{13, 10, 1, 50, 10, 1}, FitCase{9, 5, 78, 3, 5, 78}, FitCase{9, 5, 78, 4, 6, 1},
-                      FitCase{9, 5, 2, 79, 5, 2}, FitCase{9, 5, 2, 80, 6, 1}, FitCase{12, 29, 70, 20, 29, 1}),
-    [](const auto& test) {
-        const auto& c = test.param;
-        return nameOf({"Mode", c.mode, "Row", c.row, "Column", c.column, "Length", c.length});
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, ScreenFitRule,
+                         ::testing::Values(FitCase{13, 10, 10, 32, 11, 1}, FitCase{13, 10, 10, 11, 10, 10},
+                                           FitCase{13, 10, 10, 31, 10, 10}, FitCase{13, 10, 1, 50, 10, 1},
+                                           FitCase{9, 5, 78, 3, 5, 78}, FitCase{9, 5, 78, 4, 6, 1},
+                                           FitCase{9, 5, 2, 79, 5, 2}, FitCase{9, 5, 2, 80, 6, 1},
+                                           FitCase{12, 29, 70, 20, 29, 1}),
+                         [](const auto& test) {
+                             const auto& c = test.param;
+                             return nameOf({"Mode", c.mode, "Row", c.row, "Column", c.column, "Length", c.length});
+                         });
 
 struct ZoneCase {
     int mode, row, column, length;
@@ -154,10 +156,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScreenNextZone,
                                            ZoneCase{9, 3, 60, 3, 4, 1}, ZoneCase{9, 3, 1, 13, 3, 15},
                                            ZoneCase{9, 3, 1, 14, 3, 29}, ZoneCase{13, 3, 1, 0, 3, 15},
                                            ZoneCase{13, 3, 15, 0, 4, 1}, ZoneCase{13, 3, 10, 3, 3, 15}),
-    [](const auto& test) {
-        const auto& c = test.param;
-        return nameOf({"Mode", c.mode, "Row", c.row, "Column", c.column, "Length", c.length});
-    });
+                         [](const auto& test) {
+                             const auto& c = test.param;
+                             return nameOf({"Mode", c.mode, "Row", c.row, "Column", c.column, "Length", c.length});
+                         });
 
 class ScreenScrolling : public ScreenTest, public ::testing::WithParamInterface<int> {
 protected:
@@ -198,7 +200,8 @@ TEST_P(ScreenScrolling, ALineEndOnRowRAlsoScrollsAndLandsOnRowRMinusOne) {
     labelEveryRow();
     const auto belowArea = [&] {
         const auto page = screen.pageView(0);
-        const std::size_t from = static_cast<std::size_t>((rows - 1) * screen.geometry().cellHeight * screen.geometry().width);
+        const std::size_t from =
+            static_cast<std::size_t>((rows - 1) * screen.geometry().cellHeight * screen.geometry().width);
         return std::vector<std::uint8_t>(page.begin() + static_cast<std::ptrdiff_t>(from), page.end());
     };
     screen.moveTextCursor(rows, 8);
@@ -224,8 +227,9 @@ TEST_P(ScreenScrolling, WrappingOnTheLastTextRowScrolls) {
     EXPECT_EQ(screen.cursorColumn(), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ScreenScrolling, ::testing::Values(9, 12, 13),
-    [](const auto& test) { return nameOf({"Mode", test.param}); });
+INSTANTIATE_TEST_SUITE_P(Modes, ScreenScrolling, ::testing::Values(9, 12, 13), [](const auto& test) {
+    return nameOf({"Mode", test.param});
+});
 
 TEST_F(ScreenTest, ScrollingTouchesOnlyTheActivePage) {
     screen.setScreenMode(9);
@@ -265,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ScreenNumberFormat,
                          ::testing::Values(NumberCase{5, " 5 "}, NumberCase{-3, "-3 "}, NumberCase{0, " 0 "},
                                            NumberCase{10, " 10 "}, NumberCase{32767, " 32767 "},
                                            NumberCase{-32768, "-32768 "}),
-    [](const auto& test) { return nameOf(static_cast<long long>(test.param.value)); });
+                         [](const auto& test) { return nameOf(static_cast<long long>(test.param.value)); });
 
 TEST_F(ScreenTest, PrintNumberEndsTheLineWhenAsked) {
     screen.setScreenMode(9);

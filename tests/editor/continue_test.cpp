@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "pngread/sprite_opener.h"
+#include "sprite_tool/png_helpers.h"
 #include "spritefile/image_record.h"
 #include "spritefile/sprite_file.h"
-#include "sprite_tool/png_helpers.h"
 #include "support/editor_fixture.h"
 #include "support/frame_probes.h"
 #include "support/sprite_bytes.h"
@@ -135,9 +135,9 @@ TEST_F(ContinueTest, ACutShortFileComesUpWithItsMissingRowsInColourZeroAndSavesW
         ASSERT_EQ(opened.notes.size(), 1u) << what;
         EXPECT_EQ(opened.notes[0].kind, "note") << what;
         const int missing = c.h - c.presentRows;
-        EXPECT_EQ(opened.notes[0].message,
-                  "cut short by an older editor; its bottom " + std::to_string(missing) +
-                      (missing == 1 ? " row is" : " rows are") + " missing and come up in colour 0")
+        EXPECT_EQ(opened.notes[0].message, "cut short by an older editor; its bottom " + std::to_string(missing) +
+                                               (missing == 1 ? " row is" : " rows are") +
+                                               " missing and come up in colour 0")
             << what;
         EXPECT_EQ(readBytes(dir.path / "again.spr"), savedFile(c.w, c.h, shown)) << what << ": written whole";
     }

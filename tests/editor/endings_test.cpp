@@ -81,8 +81,8 @@ TEST_F(EndingsTest, QuitAnswers) {
         bool keepsEditing;
     };
     const Case cases[] = {
-        {"n", true},    {"N", true},    {" n ", true},   {"no", true},   {"No", true},  {"NO", true},
-        {"nn", true},   {"nope", true}, {"\"n\"", true}, {"", false},    {"y", false},  {"Y", false},
+        {"n", true},    {"N", true},    {" n ", true},   {"no", true},    {"No", true}, {"NO", true},
+        {"nn", true},   {"nope", true}, {"\"n\"", true}, {"", false},     {"y", false}, {"Y", false},
         {"yes", false}, {"x", false},   {" y ", false},  {"\"\"", false}, {"q", false},
     };
     for (const Case& c : cases) {
@@ -183,21 +183,17 @@ TEST_F(EndingsTest, HandlersNestedTooDeepGiveTheUnhandledErrorReport) {
 TEST_F(EndingsTest, SaveAndQuitDialogsNestedShareTheirAnswer) {
     struct Case {
         const char* name;
-        bool saveFirst;      // F3, then F10 while the save question is open; or the other way round
-        const char* outer;   // the answer to the dialog opened first
-        const char* inner;   // the answer to the nested one, which is tested last by the outer
+        bool saveFirst;     // F3, then F10 while the save question is open; or the other way round
+        const char* outer;  // the answer to the dialog opened first
+        const char* inner;  // the answer to the nested one, which is tested last by the outer
         bool keepsEditing;
         bool fileWritten;
     };
     const Case cases[] = {
-        {"save y, quit n", true, "y", "n", true, false},
-        {"save n, quit n", true, "n", "n", true, false},
-        {"save y, quit y", true, "y", "y", false, false},
-        {"save n, quit N", true, "n", "N", true, false},
-        {"quit y, save n", false, "y", "n", true, false},
-        {"quit n, save N", false, "n", "N", true, false},
-        {"quit n, save y", false, "n", "y", false, true},
-        {"quit y, save yes", false, "y", "yes", false, true},
+        {"save y, quit n", true, "y", "n", true, false},  {"save n, quit n", true, "n", "n", true, false},
+        {"save y, quit y", true, "y", "y", false, false}, {"save n, quit N", true, "n", "N", true, false},
+        {"quit y, save n", false, "y", "n", true, false}, {"quit n, save N", false, "n", "N", true, false},
+        {"quit n, save y", false, "n", "y", false, true}, {"quit y, save yes", false, "y", "yes", false, true},
     };
     for (const Case& c : cases) {
         TempDir d;

@@ -27,8 +27,6 @@ std::string expectedReadout(int column, int row) {
     return text;
 }
 
-
-
 class MousePaintingTest : public EditorTest {};
 
 TEST_F(MousePaintingTest, DragWithTheLeftButtonPaintsTheCellsItRestsOn) {
@@ -47,8 +45,8 @@ TEST_F(MousePaintingTest, DragWithTheLeftButtonPaintsTheCellsItRestsOn) {
         int c, r;
         bool painted;
     };
-    const Cell cells[] = {{2, 1, true}, {5, 4, true}, {5, 6, true}, {3, 2, false}, {4, 3, false}, {5, 5, false},
-                          {0, 0, false}};
+    const Cell cells[] = {{2, 1, true},  {5, 4, true},  {5, 6, true}, {3, 2, false},
+                          {4, 3, false}, {5, 5, false}, {0, 0, false}};
     for (const Cell& cell : cells) {
         EXPECT_EQ(cellFilled(s, cell.c, cell.r, 3), cell.painted) << cell.c << "," << cell.r;
         EXPECT_EQ(s.pixel(40 + cell.c, 50 + cell.r), cell.painted ? 3 : 0) << cell.c << "," << cell.r;
@@ -69,7 +67,8 @@ TEST_F(MousePaintingTest, DragWithTheLeftButtonPaintsTheCellsItRestsOn) {
 TEST_F(MousePaintingTest, ATapWhosePressAndReleaseArriveTogetherPaints) {
     // A touchpad's tap: both halves reach the program between two reads.
     openEditor(script, 10, 10);
-    script.together([](platform::Script& s) { s.pointer(insideX(3), insideY(2)).button(left, true).button(left, false); });
+    script.together(
+        [](platform::Script& s) { s.pointer(insideX(3), insideY(2)).button(left, true).button(left, false); });
     script.idle(3);
     checkpoint("tapped");
     EXPECT_TRUE(run().scriptExhausted());
@@ -138,7 +137,7 @@ std::vector<std::uint8_t> belowHeader(const platform::Snapshot& s) {
 TEST_F(MousePaintingTest, TheRightButtonTakesTheColourOfTheCellAndPaintsNothing) {
     openEditor(script, 10, 10);
     script.press(keys::f(1)).press(keys::f(1)).press(keys::keypadRight).press(keys::space);  // (1, 0) in 3
-    script.press(keys::f(1)).press(keys::f(1));                                             // colour 5
+    script.press(keys::f(1)).press(keys::f(1));                                              // colour 5
     checkpoint("before");
     script.pointer(insideX(1), insideY(0)).button(right, true).idle(3);
     checkpoint("picked");

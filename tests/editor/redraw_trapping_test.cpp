@@ -4,7 +4,6 @@
 // also delivers one key at a chosen poll of the trapping state.
 #include <gtest/gtest.h>
 
-
 #include "support/editor_run.h"
 #include "support/frame_probes.h"
 #include "support/wrapped_host.h"

@@ -92,9 +92,7 @@ platform::Script& paintWithMouse(platform::Script& s, int c, int r) {
     return s.pointer(150 + 5 * c + 2, 50 + 5 * r + 2).button(0, true).button(0, false);
 }
 
-
 std::string at20(const std::string& text) { return padded(std::string(19, ' ') + text); }
-
 
 class SaveTest : public EditorTest {
 protected:
@@ -195,8 +193,7 @@ TEST_F(SaveTest, AFailedSaveShowsWhyAndLosesNothing) {
          },
          none, "Path/File access error"},
         {"a full disk", oldFile, [](FaultFileSystem& f) { f.writeLimit = 20; }, "Disk full"},
-        {"a disk that takes nothing",
-         oldFile,
+        {"a disk that takes nothing", oldFile,
          [](FaultFileSystem& f) {
              f.writeLimit = 0;
              f.writeErrorAtLimit = 0;
@@ -206,8 +203,7 @@ TEST_F(SaveTest, AFailedSaveShowsWhyAndLosesNothing) {
         {"a read-only file system", oldFile, [](FaultFileSystem& f) { f.createError = EROFS; },
          "Path/File access error"},
         {"a refused replacement", oldFile, [](FaultFileSystem& f) { f.renameError = EPERM; }, "Permission denied"},
-        {"a failing write",
-         oldFile,
+        {"a failing write", oldFile,
          [](FaultFileSystem& f) {
              f.writeLimit = 0;
              f.writeErrorAtLimit = EIO;
@@ -260,7 +256,7 @@ TEST_F(SaveTest, ASaveEndedByASignalLeavesTheOldFileAndNoTemporary) {
     using spritefile::testing::Interruption;
     using spritefile::testing::StopAt;
     const Interruption interruptions[] = {
-        {StopAt::write, false, SIGTERM}, {StopAt::write, true, SIGTERM}, {StopAt::rename, false, SIGINT},
+        {StopAt::write, false, SIGTERM}, {StopAt::write, true, SIGTERM},  {StopAt::rename, false, SIGINT},
         {StopAt::rename, true, SIGHUP},  {StopAt::write, false, SIGKILL},
     };
     for (const Interruption& how : interruptions) {
@@ -302,9 +298,8 @@ TEST_F(SaveTest, AnAnswerThatBeginsWithNCancels) {
         bool cancels;
     };
     const Case cases[] = {
-        {"n", true},  {"N", true},   {" n ", true}, {"no", true},  {"No", true},   {"nope", true},
-        {"\"n\"", true}, {"y", false}, {"Y", false},  {"", false},   {"yes", false}, {"x", false},
-        {" y", false},
+        {"n", true},  {"N", true},  {" n ", true}, {"no", true},   {"No", true}, {"nope", true}, {"\"n\"", true},
+        {"y", false}, {"Y", false}, {"", false},   {"yes", false}, {"x", false}, {" y", false},
     };
     for (const Case& c : cases) {
         platform::HeadlessHost h;
@@ -338,9 +333,8 @@ TEST_F(SaveTest, TheMessageFollowsThePrintZones) {
         int messageRow, messageColumn;
     };
     const Case cases[] = {
-        {1, 20, 20, 20, 29},  {5, 20, 20, 20, 29},  {8, 20, 20, 20, 29},  {9, 20, 20, 20, 43},
-        {22, 20, 20, 20, 43}, {23, 20, 20, 20, 57}, {36, 20, 20, 20, 57}, {37, 20, 20, 21, 1},
-        {61, 20, 20, 21, 1},  {62, 21, 1, 22, 1},
+        {1, 20, 20, 20, 29},  {5, 20, 20, 20, 29},  {8, 20, 20, 20, 29}, {9, 20, 20, 20, 43}, {22, 20, 20, 20, 43},
+        {23, 20, 20, 20, 57}, {36, 20, 20, 20, 57}, {37, 20, 20, 21, 1}, {61, 20, 20, 21, 1}, {62, 21, 1, 22, 1},
     };
     for (const Case& c : cases) {
         TempDir d;

@@ -17,8 +17,7 @@ TEST(SoakTest, RandomKeysMouseAndSavesKeepTheEditorSound) {
         std::filesystem::create_directories(seedDir);
         const SoakReport report = runSoak(seed, 25'000, seedDir);
         for (const std::string& p : report.problems) {
-            ADD_FAILURE() << "seed " << seed << " (" << report.spriteWidth << "x" << report.spriteHeight
-                          << "): " << p;
+            ADD_FAILURE() << "seed " << seed << " (" << report.spriteWidth << "x" << report.spriteHeight << "): " << p;
         }
         EXPECT_GT(report.saves, 0) << "seed " << seed;
         EXPECT_EQ(report.savesVerified, report.saves) << "seed " << seed;

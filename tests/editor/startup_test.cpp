@@ -19,7 +19,6 @@ using platform::keys::backspace;
 using platform::keys::enter;
 using platform::keys::space;
 
-
 class StartupTest : public EditorTest {};
 
 TEST_F(StartupTest, InstructionScreenTextAttributesAndPalette) {
@@ -74,10 +73,10 @@ TEST_F(StartupTest, InstructionScreenTextAttributesAndPalette) {
         Rgb rgb;
     };
     const Colour palette[] = {
-        {0, {48, 33, 63}},  {1, {5, 5, 63}},    {2, {10, 10, 63}}, {3, {15, 15, 63}}, {4, {20, 20, 63}},
-        {5, {25, 25, 63}},  {6, {50, 0, 0}},    {7, {35, 35, 63}}, {8, {40, 40, 63}}, {9, {45, 45, 63}},
-        {10, {21, 63, 21}}, {11, {21, 63, 63}}, {12, {63, 21, 21}}, {13, {63, 21, 63}}, {14, {63, 63, 21}},
-        {15, {63, 63, 63}},
+        {0, {48, 33, 63}},  {1, {5, 5, 63}},    {2, {10, 10, 63}},  {3, {15, 15, 63}},
+        {4, {20, 20, 63}},  {5, {25, 25, 63}},  {6, {50, 0, 0}},    {7, {35, 35, 63}},
+        {8, {40, 40, 63}},  {9, {45, 45, 63}},  {10, {21, 63, 21}}, {11, {21, 63, 63}},
+        {12, {63, 21, 21}}, {13, {63, 21, 63}}, {14, {63, 63, 21}}, {15, {63, 63, 63}},
     };
     for (const Colour& c : palette) {
         EXPECT_EQ(paletteColour(s, c.attribute), c.rgb) << "attribute " << c.attribute;
@@ -85,8 +84,8 @@ TEST_F(StartupTest, InstructionScreenTextAttributesAndPalette) {
 }
 
 TEST_F(StartupTest, KeysThatTypeNothingLeaveTheInstructionsToo) {
-    const std::pair<const char*, platform::PcKey> cases[] = {
-        {"Pause", platform::keys::pause}, {"Left Shift", platform::keys::leftShift}};
+    const std::pair<const char*, platform::PcKey> cases[] = {{"Pause", platform::keys::pause},
+                                                             {"Left Shift", platform::keys::leftShift}};
     for (const auto& [name, key] : cases) {
         platform::HeadlessHost h;
         h.script().press(key).idle(1).checkpoint("left");

@@ -118,7 +118,7 @@ TEST_F(UndoTest, OneUndoTakesBackOneStroke) {
 
 TEST_F(UndoTest, RedoDoesTheStrokesAgainWithEitherKey) {
     openEditor(script, 6, 6);
-    script.press(keys::space);  // A: (0, 0)
+    script.press(keys::space);    // A: (0, 0)
     click(script, 3, 2).idle(1);  // B: (3, 2)
     undo(undo(script)).checkpoint("both undone");
     redo(script).checkpoint("A again");
@@ -136,7 +136,7 @@ TEST_F(UndoTest, RedoDoesTheStrokesAgainWithEitherKey) {
 
 TEST_F(UndoTest, ANewStrokeAfterAnUndoDropsWhatCouldBeRedone) {
     openEditor(script, 6, 6);
-    script.press(keys::space);   // A: (0, 0)
+    script.press(keys::space);    // A: (0, 0)
     click(script, 3, 2).idle(1);  // B: (3, 2)
     undo(script);
     click(script, 5, 5).idle(1);  // C: (5, 5)
@@ -193,7 +193,7 @@ TEST_F(UndoTest, TheLastThousandStrokesCanBeUndone) {
 
 TEST_F(UndoTest, UndoLeavesTheCursorAndTheColourAndRedrawsTheGrid) {
     openEditor(script, 6, 6);
-    script.press(keys::keypadRight).press(keys::space);          // (1, 0) in colour 1
+    script.press(keys::keypadRight).press(keys::space);                        // (1, 0) in colour 1
     script.press(keys::f(1)).press(keys::keypadDown).press(keys::keypadDown);  // colour 2, cursor (1, 2)
     undo(script).checkpoint("undone");
     EXPECT_TRUE(run().scriptExhausted());
@@ -230,7 +230,7 @@ TEST_F(UndoTest, UndoInAnOpenedSpriteBringsBackTheFilesColours) {
     }
     const pngread::OpenedSprite opened = pngread::openSprite(dir.file("in.spr"));
     ASSERT_TRUE(opened.ok()) << opened.error;
-    script.press(keys::space);  // leaves the instruction screen
+    script.press(keys::space);                                              // leaves the instruction screen
     script.press(keys::space).press(keys::keypadRight).press(keys::space);  // (0, 0) and (1, 0) in 1
     undo(undo(script)).checkpoint("undone");
     undo(script).checkpoint("nothing more");

@@ -16,8 +16,8 @@
 namespace {
 
 using morv::devices::Conversion;
-using morv::devices::FieldType;
 using morv::devices::convertFields;
+using morv::devices::FieldType;
 
 constexpr FieldType twoIntegers[] = {FieldType::integer, FieldType::integer};
 constexpr FieldType oneString[] = {FieldType::string};
@@ -29,7 +29,8 @@ constexpr std::size_t maxLine = 255;
 }
 
 void check(bool condition, const char* what, std::string_view line) {
-    if (!condition) fail(what, line);
+    if (!condition)
+        fail(what, line);
 }
 
 Conversion checkedConversion(std::string_view line, std::span<const FieldType> types) {

@@ -29,7 +29,6 @@ using morv::devices::PrintEnd;
 using morv::devices::QueuedKey;
 using morv::devices::Screen;
 
-
 void check(bool condition, const char* what) {
     if (!condition) {
         std::fprintf(stderr, "%s\n", what);
@@ -46,7 +45,8 @@ void checkCursor(const Screen& screen) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 3) return 0;
+    if (size < 3)
+        return 0;
     static constexpr int screenModes[] = {9, 12, 13};
     QuietHost host;
     Screen screen(host);
@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 3; i < size; ++i) {
         QueuedKey key{data[i], 0};
         if (data[i] == 0) {
-            if (++i == size) break;
+            if (++i == size)
+                break;
             key = data[i] == 0 ? QueuedKey{0, 0, true} : QueuedKey{0, data[i]};
         }
         const LineEditor::Outcome outcome = editor->press(key);

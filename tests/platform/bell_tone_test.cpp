@@ -21,7 +21,8 @@ TEST_P(BellAtRate, ASquareWaveOfTheToneThenSilence) {
     int flips = 0;
     for (std::size_t i = 0; i < sound; ++i) {
         ASSERT_TRUE(samples[i] == tone.amplitude || samples[i] == -tone.amplitude) << "sample " << i;
-        if (i > 0 && samples[i] != samples[i - 1]) ++flips;
+        if (i > 0 && samples[i] != samples[i - 1])
+            ++flips;
     }
     for (std::size_t i = sound; i < samples.size(); ++i) {
         ASSERT_EQ(samples[i], 0) << "sample " << i;
@@ -33,8 +34,9 @@ TEST_P(BellAtRate, ASquareWaveOfTheToneThenSilence) {
     EXPECT_EQ(samples.front(), tone.amplitude);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, BellAtRate, ::testing::Values(8000, 22050, 44100, 48000, 96000),
-    [](const auto& test) { return nameOf({test.param, "Hz"}); });
+INSTANTIATE_TEST_SUITE_P(Rates, BellAtRate, ::testing::Values(8000, 22050, 44100, 48000, 96000), [](const auto& test) {
+    return nameOf({test.param, "Hz"});
+});
 
 TEST(BellTone, NothingToPlayForANonsenseDevice) {
     EXPECT_TRUE(bellSamples(BellTone{}, 0).empty());

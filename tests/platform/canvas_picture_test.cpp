@@ -36,8 +36,8 @@ struct Page {
 
 // The RGBA bytes the canvas must get for a palette colour.
 std::uint32_t rgbaOf(const Rgb6& colour) {
-    const std::uint8_t bytes[4] = {widenComponent(colour.red), widenComponent(colour.green), widenComponent(colour.blue),
-                                   0xFF};
+    const std::uint8_t bytes[4] = {widenComponent(colour.red), widenComponent(colour.green),
+                                   widenComponent(colour.blue), 0xFF};
     std::uint32_t word = 0;
     std::memcpy(&word, bytes, sizeof word);
     return word;
@@ -51,8 +51,8 @@ std::uint32_t pixelOf(const CanvasPicture& picture, int x, int y) {
 void expectPageColours(const CanvasPicture& picture, Page& page, PixelRect except = {}) {
     for (int y = 0; y < testPageHeight; ++y) {
         for (int x = 0; x < testPageWidth; ++x) {
-            const bool excepted = x >= except.x && x < except.x + except.width && y >= except.y &&
-                                  y < except.y + except.height;
+            const bool excepted =
+                x >= except.x && x < except.x + except.width && y >= except.y && y < except.y + except.height;
             if (!excepted) {
                 ASSERT_EQ(pixelOf(picture, x, y), rgbaOf(page.palette[page.at(x, y)])) << "at " << x << "," << y;
             }
@@ -80,7 +80,8 @@ TEST(CanvasPicture, TheWholePageInTheCanvasesByteOrder) {
     page.fill({3, 4, 5, 6}, 2);
     page.fill({10, 0, 2, 2}, 3);
     CanvasPicture picture;
-    picture.takePage(testPageWidth, testPageHeight, page.pixels, page.palette, false, {});  // the first page is whole anyway
+    picture.takePage(testPageWidth, testPageHeight, page.pixels, page.palette, false,
+                     {});  // the first page is whole anyway
     ASSERT_EQ(picture.width(), testPageWidth);
     ASSERT_EQ(picture.height(), testPageHeight);
     expectPageColours(picture, page);
@@ -96,7 +97,8 @@ TEST(CanvasPicture, TheWholePageInTheCanvasesByteOrder) {
 TEST(CanvasPicture, OnlyTheChangedRectanglesAreTaken) {
     Page page;
     CanvasPicture picture = shownPicture(page);
-    page.fill({0, 0, testPageWidth, testPageHeight}, 4);  // every pixel differs now, but only two rectangles are said to
+    page.fill({0, 0, testPageWidth, testPageHeight},
+              4);  // every pixel differs now, but only two rectangles are said to
     const std::vector<PixelRect> changed{{2, 2, 3, 3}, {30, 20, 5, 4}};
     picture.takePage(testPageWidth, testPageHeight, page.pixels, page.palette, false, changed);
     EXPECT_EQ(picture.takeChanges(), changed);

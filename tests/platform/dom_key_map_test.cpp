@@ -49,7 +49,8 @@ class DomKeyDown : public testing::TestWithParam<DomCase> {};
 
 TEST_P(DomKeyDown, GivesThePcKeyAndItsCharacter) {
     const DomCase& c = GetParam();
-    const auto event = keyEventOfDom({.code = c.code, .key = c.key, .down = true, .repeat = false, .modifiers = c.held});
+    const auto event =
+        keyEventOfDom({.code = c.code, .key = c.key, .down = true, .repeat = false, .modifiers = c.held});
     ASSERT_TRUE(event.has_value());
     EXPECT_EQ(event->scanCode, c.scanCode);
     EXPECT_EQ(event->extended, c.extended);
@@ -60,51 +61,52 @@ TEST_P(DomKeyDown, GivesThePcKeyAndItsCharacter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, DomKeyDown,
-    testing::Values(
-        DomCase{"Letter", "KeyA", "a", noModifiers, scan::a, false, 'a'},
-        DomCase{"ShiftedLetter", "KeyA", "A", withShift, scan::a, false, 'A'},
-        // Positional: the key where a US keyboard has Q types a on a French one.
-        DomCase{"FrenchA", "KeyQ", "a", noModifiers, scan::q, false, 'a'},
-        DomCase{"CtrlFollowsTheLayoutsLetter", "KeyQ", "a", withCtrl, scan::q, false, 1},
-        DomCase{"CtrlZ", "KeyZ", "z", withCtrl, scan::z, false, 26},
-        DomCase{"Digit1", "Digit1", "1", noModifiers, scan::digit1, false, '1'},
-        DomCase{"Digit0", "Digit0", "0", noModifiers, scan::digit0, false, '0'},
-        DomCase{"Space", "Space", " ", noModifiers, scan::space, false, ' '},
-        DomCase{"Enter", "Enter", "Enter", noModifiers, scan::enter, false, 13},
-        DomCase{"KeypadEnter", "NumpadEnter", "Enter", noModifiers, scan::enter, true, 13},
-        DomCase{"Escape", "Escape", "Escape", noModifiers, scan::escape, false, 27},
-        DomCase{"Backspace", "Backspace", "Backspace", noModifiers, scan::backspace, false, 8},
-        DomCase{"Tab", "Tab", "Tab", noModifiers, scan::tab, false, 9},
-        DomCase{"F1", "F1", "F1", noModifiers, scan::f1, false, 0},
-        DomCase{"F3", "F3", "F3", noModifiers, 0x3D, false, 0},
-        DomCase{"F10", "F10", "F10", noModifiers, scan::f10, false, 0},
-        DomCase{"F11", "F11", "F11", noModifiers, scan::f11, false, 0},
-        DomCase{"F12", "F12", "F12", noModifiers, scan::f12, false, 0},
-        // The keypad sends the same codes whatever Num Lock says; only what it types differs.
-        DomCase{"KeypadRight", "Numpad6", "ArrowRight", noModifiers, scan::right, false, 0},
-        DomCase{"KeypadSixWithNumLock", "Numpad6", "6", withNumLock, scan::right, false, '6'},
-        DomCase{"KeypadShiftedDigit", "Numpad8", "ArrowUp", withShift, scan::up, false, '8'},
-        DomCase{"KeypadSlash", "NumpadDivide", "/", noModifiers, scan::slash, true, '/'},
-        DomCase{"SeparateUp", "ArrowUp", "ArrowUp", noModifiers, scan::up, true, 0},
-        DomCase{"SeparateUpWithShift", "ArrowUp", "ArrowUp", withShift, scan::up, true, 0},
-        DomCase{"SeparateDelete", "Delete", "Delete", noModifiers, scan::del, true, 0},
-        DomCase{"Shift", "ShiftLeft", "Shift", withShift, scan::leftShift, false, 0},
-        DomCase{"RightCtrl", "ControlRight", "Control", withCtrl, scan::ctrl, true, 0},
-        DomCase{"LatinOneLetter", "Semicolon", "\xC3\xA9", noModifiers, scan::semicolon, false, 0xE9},
-        DomCase{"DeadKey", "BracketLeft", "Dead", noModifiers, scan::leftBracket, false, 0},
-        DomCase{"BeyondLatinOne", "KeyE", "\xE2\x82\xAC", noModifiers, 0x12, false, 0},
-        DomCase{"KeyNameIsNoCharacter", "KeyA", "Unidentified", noModifiers, scan::a, false, 0}),
+    testing::Values(DomCase{"Letter", "KeyA", "a", noModifiers, scan::a, false, 'a'},
+                    DomCase{"ShiftedLetter", "KeyA", "A", withShift, scan::a, false, 'A'},
+                    // Positional: the key where a US keyboard has Q types a on a French one.
+                    DomCase{"FrenchA", "KeyQ", "a", noModifiers, scan::q, false, 'a'},
+                    DomCase{"CtrlFollowsTheLayoutsLetter", "KeyQ", "a", withCtrl, scan::q, false, 1},
+                    DomCase{"CtrlZ", "KeyZ", "z", withCtrl, scan::z, false, 26},
+                    DomCase{"Digit1", "Digit1", "1", noModifiers, scan::digit1, false, '1'},
+                    DomCase{"Digit0", "Digit0", "0", noModifiers, scan::digit0, false, '0'},
+                    DomCase{"Space", "Space", " ", noModifiers, scan::space, false, ' '},
+                    DomCase{"Enter", "Enter", "Enter", noModifiers, scan::enter, false, 13},
+                    DomCase{"KeypadEnter", "NumpadEnter", "Enter", noModifiers, scan::enter, true, 13},
+                    DomCase{"Escape", "Escape", "Escape", noModifiers, scan::escape, false, 27},
+                    DomCase{"Backspace", "Backspace", "Backspace", noModifiers, scan::backspace, false, 8},
+                    DomCase{"Tab", "Tab", "Tab", noModifiers, scan::tab, false, 9},
+                    DomCase{"F1", "F1", "F1", noModifiers, scan::f1, false, 0},
+                    DomCase{"F3", "F3", "F3", noModifiers, 0x3D, false, 0},
+                    DomCase{"F10", "F10", "F10", noModifiers, scan::f10, false, 0},
+                    DomCase{"F11", "F11", "F11", noModifiers, scan::f11, false, 0},
+                    DomCase{"F12", "F12", "F12", noModifiers, scan::f12, false, 0},
+                    // The keypad sends the same codes whatever Num Lock says; only what it types differs.
+                    DomCase{"KeypadRight", "Numpad6", "ArrowRight", noModifiers, scan::right, false, 0},
+                    DomCase{"KeypadSixWithNumLock", "Numpad6", "6", withNumLock, scan::right, false, '6'},
+                    DomCase{"KeypadShiftedDigit", "Numpad8", "ArrowUp", withShift, scan::up, false, '8'},
+                    DomCase{"KeypadSlash", "NumpadDivide", "/", noModifiers, scan::slash, true, '/'},
+                    DomCase{"SeparateUp", "ArrowUp", "ArrowUp", noModifiers, scan::up, true, 0},
+                    DomCase{"SeparateUpWithShift", "ArrowUp", "ArrowUp", withShift, scan::up, true, 0},
+                    DomCase{"SeparateDelete", "Delete", "Delete", noModifiers, scan::del, true, 0},
+                    DomCase{"Shift", "ShiftLeft", "Shift", withShift, scan::leftShift, false, 0},
+                    DomCase{"RightCtrl", "ControlRight", "Control", withCtrl, scan::ctrl, true, 0},
+                    DomCase{"LatinOneLetter", "Semicolon", "\xC3\xA9", noModifiers, scan::semicolon, false, 0xE9},
+                    DomCase{"DeadKey", "BracketLeft", "Dead", noModifiers, scan::leftBracket, false, 0},
+                    DomCase{"BeyondLatinOne", "KeyE", "\xE2\x82\xAC", noModifiers, 0x12, false, 0},
+                    DomCase{"KeyNameIsNoCharacter", "KeyA", "Unidentified", noModifiers, scan::a, false, 0}),
     [](const testing::TestParamInfo<DomCase>& param) { return std::string(param.param.name); });
 
 TEST(DomKeyMap, KeyUpsAndRepeats) {
-    const auto up = keyEventOfDom({.code = "KeyA", .key = "a", .down = false, .repeat = false, .modifiers = noModifiers});
+    const auto up =
+        keyEventOfDom({.code = "KeyA", .key = "a", .down = false, .repeat = false, .modifiers = noModifiers});
     ASSERT_TRUE(up.has_value());
     EXPECT_FALSE(up->down);
     EXPECT_FALSE(up->repeat);
     EXPECT_EQ(up->character, 0) << "a key-up types nothing";
     EXPECT_EQ(up->scanCode, scan::a);
 
-    const auto repeat = keyEventOfDom({.code = "Numpad6", .key = "ArrowRight", .down = true, .repeat = true, .modifiers = noModifiers});
+    const auto repeat =
+        keyEventOfDom({.code = "Numpad6", .key = "ArrowRight", .down = true, .repeat = true, .modifiers = noModifiers});
     ASSERT_TRUE(repeat.has_value());
     EXPECT_TRUE(repeat->repeat);
     EXPECT_EQ(repeat->scanCode, scan::right);
@@ -112,19 +114,22 @@ TEST(DomKeyMap, KeyUpsAndRepeats) {
 
 TEST(DomKeyMap, CharactersOfKeysThePcLacks) {
     // A key of another keyboard that types a Latin-1 letter brings the letter alone.
-    const auto letter = keyEventOfDom({.code = "", .key = "\xC3\xBC", .down = true, .repeat = false, .modifiers = noModifiers});
+    const auto letter =
+        keyEventOfDom({.code = "", .key = "\xC3\xBC", .down = true, .repeat = false, .modifiers = noModifiers});
     ASSERT_TRUE(letter.has_value());
     EXPECT_EQ(letter->scanCode, 0);
     EXPECT_EQ(letter->character, 0xFC);
     EXPECT_TRUE(letter->down);
     // Nothing for one that types nothing, for its key-up, or with Ctrl held.
     EXPECT_FALSE(keyEventOfDom({.code = "Fn", .key = "Fn", .down = true, .repeat = false, .modifiers = noModifiers}));
-    EXPECT_FALSE(keyEventOfDom({.code = "", .key = "\xC3\xBC", .down = false, .repeat = false, .modifiers = noModifiers}));
+    EXPECT_FALSE(
+        keyEventOfDom({.code = "", .key = "\xC3\xBC", .down = false, .repeat = false, .modifiers = noModifiers}));
     EXPECT_FALSE(keyEventOfDom({.code = "", .key = "\xC3\xBC", .down = true, .repeat = false, .modifiers = withCtrl}));
 }
 
 TEST(DomKeyMap, PauseIsBreakOnlyWithCtrl) {
-    const auto brk = keyEventOfDom({.code = "Pause", .key = "Pause", .down = true, .repeat = false, .modifiers = withCtrl});
+    const auto brk =
+        keyEventOfDom({.code = "Pause", .key = "Pause", .down = true, .repeat = false, .modifiers = withCtrl});
     ASSERT_TRUE(brk.has_value());
     const auto expected = pcKeyForUsage(72, true);
     ASSERT_TRUE(expected.has_value());

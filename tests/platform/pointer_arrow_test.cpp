@@ -24,7 +24,8 @@ TEST(PointerArrow, TheWhiteIsOutlinedAllRound) {
     int white = 0;
     for (int y = 0; y < arrowHeight; ++y) {
         for (int x = 0; x < arrowWidth; ++x) {
-            if (arrowInk(x, y) != ArrowInk::fill) continue;
+            if (arrowInk(x, y) != ArrowInk::fill)
+                continue;
             ++white;
             for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
                 EXPECT_NE(arrowInk(x + dx, y + dy), ArrowInk::none) << "fill at " << x << "," << y;
@@ -49,7 +50,9 @@ struct Picture {
             for (int x = 0; x < w; ++x) at(x, y) = background;
         }
     }
-    std::uint32_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)]; }
+    std::uint32_t& at(int x, int y) {
+        return pixels[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x)];
+    }
 };
 
 std::uint32_t expectedAt(int x, int y, int tipX, int tipY) {
@@ -76,8 +79,8 @@ TEST_P(PointerArrowPlacement, DrawsTheShapeClippedAtEveryEdge) {
             EXPECT_EQ(picture.pixels[static_cast<std::size_t>(y) * picture.stride + x], Picture::padding);
         }
     }
-    const bool overlaps = tipX < picture.width && tipY < picture.height && tipX + arrowWidth > 0 &&
-                          tipY + arrowHeight > 0;
+    const bool overlaps =
+        tipX < picture.width && tipY < picture.height && tipX + arrowWidth > 0 && tipY + arrowHeight > 0;
     if (!overlaps) {
         EXPECT_EQ(drawn, 0);
     }
@@ -85,9 +88,11 @@ TEST_P(PointerArrowPlacement, DrawsTheShapeClippedAtEveryEdge) {
 
 INSTANTIATE_TEST_SUITE_P(Placements, PointerArrowPlacement,
                          ::testing::Values(std::pair{3, 2}, std::pair{0, 0}, std::pair{-4, -6}, std::pair{20, 15},
-                                         std::pair{23, 19}, std::pair{-10, 5}, std::pair{5, -15}, std::pair{24, 0},
-                                         std::pair{0, 20}, std::pair{-11, -16}, std::pair{-500, 900}),
-    [](const auto& test) { return nameOf({"X", test.param.first, "Y", test.param.second}); });
+                                           std::pair{23, 19}, std::pair{-10, 5}, std::pair{5, -15}, std::pair{24, 0},
+                                           std::pair{0, 20}, std::pair{-11, -16}, std::pair{-500, 900}),
+                         [](const auto& test) {
+                             return nameOf({"X", test.param.first, "Y", test.param.second});
+                         });
 
 TEST(PointerArrow, AWholeArrowFitsInside) {
     Picture picture(arrowWidth + 2, arrowHeight + 2);

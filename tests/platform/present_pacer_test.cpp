@@ -27,11 +27,8 @@ TEST(PresentPacer, APictureWithinAnIntervalWaitsForItsEnd) {
         std::int64_t untilReadyUs;
     };
     const Step steps[] = {
-        {1'000'000, false, 16666},
-        {1'010'000, false, 6666},
-        {1'016'665, false, 1},
-        {1'016'666, true, 0},
-        {1'500'000, true, 0},
+        {1'000'000, false, 16666}, {1'010'000, false, 6666}, {1'016'665, false, 1},
+        {1'016'666, true, 0},      {1'500'000, true, 0},
     };
     for (const Step& s : steps) {
         EXPECT_EQ(pacer.ready(s.nowUs), s.ready) << s.nowUs;

@@ -59,34 +59,32 @@ TEST_P(UsbKeyMapKeys, MapsToThePcKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, UsbKeyMapKeys,
-    testing::Values(
-        KeyCase{"Return", 40, false, 0x1C, false}, KeyCase{"Escape", 41, false, 0x01, false},
-        KeyCase{"Backspace", 42, false, 0x0E, false}, KeyCase{"Tab", 43, false, 0x0F, false},
-        KeyCase{"IsoHash", 50, false, 0x2B, false}, KeyCase{"CapsLock", 57, false, 0x3A, false},
-        KeyCase{"F1", 58, false, 0x3B, false}, KeyCase{"F3", 60, false, 0x3D, false},
-        KeyCase{"F10", 67, false, 0x44, false}, KeyCase{"F11", 68, false, 0x57, false},
-        KeyCase{"F12", 69, false, 0x58, false}, KeyCase{"PrintScreen", 70, false, 0x37, true},
-        KeyCase{"ScrollLock", 71, false, 0x46, false}, KeyCase{"CtrlPauseIsBreak", 72, true, 0x46, true},
-        KeyCase{"PauseAlone", 72, false, 0x45, true},
-        KeyCase{"Insert", 73, false, 0x52, true}, KeyCase{"Home", 74, false, 0x47, true},
-        KeyCase{"PageUp", 75, false, 0x49, true}, KeyCase{"Delete", 76, false, 0x53, true},
-        KeyCase{"End", 77, false, 0x4F, true}, KeyCase{"PageDown", 78, false, 0x51, true},
-        KeyCase{"Right", 79, false, 0x4D, true}, KeyCase{"Left", 80, false, 0x4B, true},
-        KeyCase{"Down", 81, false, 0x50, true}, KeyCase{"Up", 82, false, 0x48, true},
-        KeyCase{"NumLock", 83, false, 0x45, false}, KeyCase{"KeypadSlash", 84, false, 0x35, true},
-        KeyCase{"KeypadStar", 85, false, 0x37, false}, KeyCase{"KeypadMinus", 86, false, 0x4A, false},
-        KeyCase{"KeypadPlus", 87, false, 0x4E, false}, KeyCase{"KeypadEnter", 88, false, 0x1C, true},
-        KeyCase{"Keypad1", 89, false, 0x4F, false}, KeyCase{"Keypad2", 90, false, 0x50, false},
-        KeyCase{"Keypad3", 91, false, 0x51, false}, KeyCase{"Keypad4", 92, false, 0x4B, false},
-        KeyCase{"Keypad5", 93, false, 0x4C, false}, KeyCase{"Keypad6", 94, false, 0x4D, false},
-        KeyCase{"Keypad7", 95, false, 0x47, false}, KeyCase{"Keypad8", 96, false, 0x48, false},
-        KeyCase{"Keypad9", 97, false, 0x49, false}, KeyCase{"Keypad0", 98, false, 0x52, false},
-        KeyCase{"KeypadPeriod", 99, false, 0x53, false}, KeyCase{"IsoBackslash", 100, false, 0x56, false},
-        KeyCase{"Menu", 101, false, 0x5D, true}, KeyCase{"LeftCtrl", 224, false, 0x1D, false},
-        KeyCase{"LeftShift", 225, false, 0x2A, false}, KeyCase{"LeftAlt", 226, false, 0x38, false},
-        KeyCase{"LeftWindows", 227, false, 0x5B, true}, KeyCase{"RightCtrl", 228, false, 0x1D, true},
-        KeyCase{"RightShift", 229, false, 0x36, false}, KeyCase{"RightAlt", 230, false, 0x38, true},
-        KeyCase{"RightWindows", 231, false, 0x5C, true}),
+    testing::Values(KeyCase{"Return", 40, false, 0x1C, false}, KeyCase{"Escape", 41, false, 0x01, false},
+                    KeyCase{"Backspace", 42, false, 0x0E, false}, KeyCase{"Tab", 43, false, 0x0F, false},
+                    KeyCase{"IsoHash", 50, false, 0x2B, false}, KeyCase{"CapsLock", 57, false, 0x3A, false},
+                    KeyCase{"F1", 58, false, 0x3B, false}, KeyCase{"F3", 60, false, 0x3D, false},
+                    KeyCase{"F10", 67, false, 0x44, false}, KeyCase{"F11", 68, false, 0x57, false},
+                    KeyCase{"F12", 69, false, 0x58, false}, KeyCase{"PrintScreen", 70, false, 0x37, true},
+                    KeyCase{"ScrollLock", 71, false, 0x46, false}, KeyCase{"CtrlPauseIsBreak", 72, true, 0x46, true},
+                    KeyCase{"PauseAlone", 72, false, 0x45, true}, KeyCase{"Insert", 73, false, 0x52, true},
+                    KeyCase{"Home", 74, false, 0x47, true}, KeyCase{"PageUp", 75, false, 0x49, true},
+                    KeyCase{"Delete", 76, false, 0x53, true}, KeyCase{"End", 77, false, 0x4F, true},
+                    KeyCase{"PageDown", 78, false, 0x51, true}, KeyCase{"Right", 79, false, 0x4D, true},
+                    KeyCase{"Left", 80, false, 0x4B, true}, KeyCase{"Down", 81, false, 0x50, true},
+                    KeyCase{"Up", 82, false, 0x48, true}, KeyCase{"NumLock", 83, false, 0x45, false},
+                    KeyCase{"KeypadSlash", 84, false, 0x35, true}, KeyCase{"KeypadStar", 85, false, 0x37, false},
+                    KeyCase{"KeypadMinus", 86, false, 0x4A, false}, KeyCase{"KeypadPlus", 87, false, 0x4E, false},
+                    KeyCase{"KeypadEnter", 88, false, 0x1C, true}, KeyCase{"Keypad1", 89, false, 0x4F, false},
+                    KeyCase{"Keypad2", 90, false, 0x50, false}, KeyCase{"Keypad3", 91, false, 0x51, false},
+                    KeyCase{"Keypad4", 92, false, 0x4B, false}, KeyCase{"Keypad5", 93, false, 0x4C, false},
+                    KeyCase{"Keypad6", 94, false, 0x4D, false}, KeyCase{"Keypad7", 95, false, 0x47, false},
+                    KeyCase{"Keypad8", 96, false, 0x48, false}, KeyCase{"Keypad9", 97, false, 0x49, false},
+                    KeyCase{"Keypad0", 98, false, 0x52, false}, KeyCase{"KeypadPeriod", 99, false, 0x53, false},
+                    KeyCase{"IsoBackslash", 100, false, 0x56, false}, KeyCase{"Menu", 101, false, 0x5D, true},
+                    KeyCase{"LeftCtrl", 224, false, 0x1D, false}, KeyCase{"LeftShift", 225, false, 0x2A, false},
+                    KeyCase{"LeftAlt", 226, false, 0x38, false}, KeyCase{"LeftWindows", 227, false, 0x5B, true},
+                    KeyCase{"RightCtrl", 228, false, 0x1D, true}, KeyCase{"RightShift", 229, false, 0x36, false},
+                    KeyCase{"RightAlt", 230, false, 0x38, true}, KeyCase{"RightWindows", 231, false, 0x5C, true}),
     [](const testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.name); });
 
 TEST(UsbKeyMap, KeysAPcKeyboardLacksReportNothing) {
@@ -139,7 +137,8 @@ TEST(UsbKeyMap, CharactersWithoutText) {
     };
     for (const CharacterCase& c : cases) {
         EXPECT_EQ(characterWithoutText(c.key, c.symbol, c.ctrl), c.expected)
-            << "scan " << int{c.key.scanCode} << " symbol " << static_cast<std::uint32_t>(c.symbol) << " ctrl " << c.ctrl;
+            << "scan " << int{c.key.scanCode} << " symbol " << static_cast<std::uint32_t>(c.symbol) << " ctrl "
+            << c.ctrl;
     }
 }
 
@@ -148,11 +147,9 @@ TEST(UsbKeyMap, ShiftTurnsTheKeypadBackIntoDigits) {
         {PcKey{0x47, false}, '7'}, {PcKey{0x48, false}, '8'}, {PcKey{0x49, false}, '9'},
         {PcKey{0x4B, false}, '4'}, {PcKey{0x4C, false}, '5'}, {PcKey{0x4D, false}, '6'},
         {PcKey{0x4F, false}, '1'}, {PcKey{0x50, false}, '2'}, {PcKey{0x51, false}, '3'},
-        {PcKey{0x52, false}, '0'}, {PcKey{0x53, false}, '.'},
-        {PcKey{0x48, true}, 0},  // the separate cursor-up key
+        {PcKey{0x52, false}, '0'}, {PcKey{0x53, false}, '.'}, {PcKey{0x48, true}, 0},  // the separate cursor-up key
         {PcKey{0x4A, false}, 0},  // keypad minus and plus type their signs anyway
-        {PcKey{0x4E, false}, 0},
-        {keys::enter, 0},
+        {PcKey{0x4E, false}, 0},   {keys::enter, 0},
     };
     for (const auto& [key, expected] : cases) {
         EXPECT_EQ(keypadDigitWithShift(key), expected) << "scan " << int{key.scanCode} << " extended " << key.extended;

@@ -13,9 +13,9 @@ struct LetterboxCase {
 
 TEST(Letterbox, LargestCentredFourByThree) {
     const LetterboxCase cases[] = {
-        {960, 720, {0, 0, 960, 720}},     // exactly 4:3
-        {1000, 700, {33, 0, 933, 700}},   // wide: bars left and right
-        {800, 800, {0, 100, 800, 600}},   // tall: bars above and below
+        {960, 720, {0, 0, 960, 720}},    // exactly 4:3
+        {1000, 700, {33, 0, 933, 700}},  // wide: bars left and right
+        {800, 800, {0, 100, 800, 600}},  // tall: bars above and below
         {1920, 1080, {240, 0, 1440, 1080}},
         {641, 481, {0, 0, 641, 480}},
         {1, 1, {0, 0, 1, 0}},
@@ -53,16 +53,12 @@ TEST(WindowToFrame, MapsThroughThePicture) {
     // Mode 9 in a 1000 by 700 window: the picture is 933 by 700 from x 33.
     const PixelRect picture = letterbox(1000, 700);
     const MappingCase cases[] = {
-        {33, 0, {0, 0}},
-        {33 + 932, 699, {639, 349}},
-        {33 + 465, 350, {319, 175}},
-        {33 + 466, 350, {320, 175}},
-        {32, 0, {-1, 0}},              // the first column of the left bar
-        {0, 0, {-23, 0}},               // the far left of the bar
-        {33 + 933, 0, {640, 0}},        // just past the picture on the right
-        {999, 0, {662, 0}},
-        {100, -10, {46, -5}},           // dragged above the window
-        {100, 710, {46, 355}},          // dragged below it
+        {33, 0, {0, 0}},         {33 + 932, 699, {639, 349}}, {33 + 465, 350, {319, 175}}, {33 + 466, 350, {320, 175}},
+        {32, 0, {-1, 0}},                               // the first column of the left bar
+        {0, 0, {-23, 0}},                               // the far left of the bar
+        {33 + 933, 0, {640, 0}},                        // just past the picture on the right
+        {999, 0, {662, 0}},      {100, -10, {46, -5}},  // dragged above the window
+        {100, 710, {46, 355}},                          // dragged below it
     };
     for (const MappingCase& c : cases) {
         EXPECT_EQ(windowToFrame(picture, 640, 350, c.windowX, c.windowY), c.expected)

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless_host.h"
 #include "pngread/picture_sprite.h"
 #include "pngread/png_decode.h"
 #include "sprite_tool.h"
-#include "platform/headless/headless_host.h"
 #include "spritefile/file_system.h"
 #include "support/editor_run.h"
 

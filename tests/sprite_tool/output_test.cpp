@@ -91,9 +91,8 @@ TEST_P(InterruptedOutput, LeavesTheOldOutputAndNoTemporary) {
     const auto before = entries();
     for (const auto& args : std::vector<std::vector<std::string>>{{"frompng", at("in.png"), at("out.spr")},
                                                                   {"topng", at("a.spr"), at("out.png")}}) {
-        const auto r = spritefile::testing::interruptSave(GetParam(), dir_, [&](spritefile::FileSystem& fs) {
-            return static_cast<int>(run(fs, args).code);
-        });
+        const auto r = spritefile::testing::interruptSave(
+            GetParam(), dir_, [&](spritefile::FileSystem& fs) { return static_cast<int>(run(fs, args).code); });
         EXPECT_TRUE(r.stopped) << args[0];
         EXPECT_EQ(r.endSignal, GetParam().signal) << args[0];
         EXPECT_EQ(entries(), before) << args[0];

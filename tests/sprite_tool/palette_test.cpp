@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tool_fixture.h"
 #include "support/case_names.h"
+#include "tool_fixture.h"
 
 using morv::testing::nameOf;
 
@@ -39,14 +39,13 @@ INSTANTIATE_TEST_SUITE_P(Colours, Nearest,
                          ::testing::Values(NearCase{{0xAA, 0xAA, 0x00}, std::nullopt, 6},  // olive: brown is nearer
                                            NearCase{{0x01, 0x00, 0x00}, std::nullopt, 0},
                                            NearCase{{0xFE, 0xFF, 0xFF}, std::nullopt, 15},
-                                           NearCase{{0x7F, 0x7F, 0x7F}, std::nullopt, 8},   // 42 from 0x55, 43 from 0xAA
-                                           NearCase{{0x80, 0x80, 0x80}, std::nullopt, 7},   // 43 from 0x55, 42 from 0xAA
-                                           NearCase{{0x00, 0x00, 0xAA}, 1, 1},
-                                           NearCase{{0x55, 0x55, 0xFF}, 9, 9}),
-    [](const auto& test) {
-        const auto& c = test.param.colour;
-        return nameOf({"R", int{c.r}, "G", int{c.g}, "B", int{c.b}});
-    });
+                                           NearCase{{0x7F, 0x7F, 0x7F}, std::nullopt, 8},  // 42 from 0x55, 43 from 0xAA
+                                           NearCase{{0x80, 0x80, 0x80}, std::nullopt, 7},  // 43 from 0x55, 42 from 0xAA
+                                           NearCase{{0x00, 0x00, 0xAA}, 1, 1}, NearCase{{0x55, 0x55, 0xFF}, 9, 9}),
+                         [](const auto& test) {
+                             const auto& c = test.param.colour;
+                             return nameOf({"R", int{c.r}, "G", int{c.g}, "B", int{c.b}});
+                         });
 
 TEST(HexColour, IsUpperCaseWithHash) { EXPECT_EQ(hexColour({0x0A, 0xBC, 0xFF}), "#0ABCFF"); }
 

@@ -29,10 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> bytes(data, size);
     const DecodedPng png = decodePng(bytes, maxSpriteWidth, maxSpriteHeight);
     switch (png.error) {
-        case PngError::none: break;
-        case PngError::notPng: check(png.message.empty()); return 0;
-        case PngError::damaged: check(!png.message.empty() && png.message.find('\n') == std::string::npos); return 0;
-        case PngError::tooLarge: check(png.width > maxSpriteWidth || png.height > maxSpriteHeight); return 0;
+    case PngError::none: break;
+    case PngError::notPng: check(png.message.empty()); return 0;
+    case PngError::damaged: check(!png.message.empty() && png.message.find('\n') == std::string::npos); return 0;
+    case PngError::tooLarge: check(png.width > maxSpriteWidth || png.height > maxSpriteHeight); return 0;
     }
     check(png.width >= 1 && png.width <= maxSpriteWidth && png.height >= 1 && png.height <= maxSpriteHeight);
     const std::size_t count = static_cast<std::size_t>(png.width) * static_cast<std::size_t>(png.height);

@@ -16,8 +16,8 @@ namespace morv::spritetool::testing {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using pngread::decodePng;
 using pngread::DecodedPng;
+using pngread::decodePng;
 using pngread::PngError;
 using pngread::Rgba;
 
@@ -25,8 +25,8 @@ struct Format {
     std::string label;
     int colourType;  // PNG_COLOR_TYPE_*
     int depth;
-    int paletteEntries = 0;  // for the palette type
-    int alphaEntries = 0;    // tRNS entries of a palette
+    int paletteEntries = 0;   // for the palette type
+    int alphaEntries = 0;     // tRNS entries of a palette
     std::uint32_t gamma = 0;  // gAMA value times 100000, 0 for none
 };
 
@@ -34,11 +34,11 @@ void PrintTo(const Format& c, std::ostream* os) { *os << c.label; }
 
 int channels(int colourType) {
     switch (colourType) {
-        case PNG_COLOR_TYPE_GRAY:
-        case PNG_COLOR_TYPE_PALETTE: return 1;
-        case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
-        case PNG_COLOR_TYPE_RGB: return 3;
-        default: return 4;
+    case PNG_COLOR_TYPE_GRAY:
+    case PNG_COLOR_TYPE_PALETTE: return 1;
+    case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
+    case PNG_COLOR_TYPE_RGB: return 3;
+    default: return 4;
     }
 }
 
@@ -80,8 +80,8 @@ Bytes pictureOf(const Format& f) {
                 // Every index within the palette: pack index values of `depth` bits.
                 byte = 0;
                 for (int bit = 0; bit < 8; bit += f.depth) {
-                    byte = static_cast<std::uint8_t>((byte << f.depth) |
-                                                     static_cast<int>(random() % static_cast<unsigned>(f.paletteEntries)));
+                    byte = static_cast<std::uint8_t>(
+                        (byte << f.depth) | static_cast<int>(random() % static_cast<unsigned>(f.paletteEntries)));
                 }
             }
             raw.push_back(byte);
@@ -226,11 +226,12 @@ std::vector<LieCase> lieCases() {
          "the abCd chunk says it holds 2147483647 bytes, but the file has only 6 bytes left for it"},
         {"LengthOver31Bits", lyingChunk("tEXt", 0x80000000U, 10),
          "the tEXt chunk says it holds 2147483648 bytes, more than a PNG chunk can"},
-        {"OneByteLeft", lyingChunk("tEXt", 9, 5), "the tEXt chunk says it holds 9 bytes, but the file has only 1 byte left for it"},
+        {"OneByteLeft", lyingChunk("tEXt", 9, 5),
+         "the tEXt chunk says it holds 9 bytes, but the file has only 1 byte left for it"},
         {"OneByteShort", offByOne, "the tEXt chunk says it holds 4 bytes, but the file has only 3 bytes left for it"},
-        {"CutInTheCrc", cutInCrc, "the IDAT chunk says it holds " + std::to_string(good.size() - 8 - 25 - 12) +
-                                      " bytes, but the file has only " + std::to_string(good.size() - 8 - 25 - 12 - 1) +
-                                      " bytes left for it"},
+        {"CutInTheCrc", cutInCrc,
+         "the IDAT chunk says it holds " + std::to_string(good.size() - 8 - 25 - 12) +
+             " bytes, but the file has only " + std::to_string(good.size() - 8 - 25 - 12 - 1) + " bytes left for it"},
         {"CutInALengthWord", withTail(good, {0, 0}),
          "the file ends inside a chunk's length and type, 2 bytes after the last chunk"},
         {"TypeNotLetters", badType, "a chunk at byte " + std::to_string(good.size()) + " has no valid type"},

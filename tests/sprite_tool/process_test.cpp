@@ -96,8 +96,8 @@ TEST_F(Process, ExitStatusesAreTheDocumentedOnes) {
 
 TEST_F(Process, FullStandardOutputIsAFailure) {
     put("a.spr", spritefile::encodeSpriteFile(spritefile::savedData(90, 49, patternPixel)));
-    const std::string command = "'" + std::string(MORV_SPRITE_TOOL) + "' tosource '" + at("a.spr") +
-                                "' >/dev/full 2>/dev/null";
+    const std::string command =
+        "'" + std::string(MORV_SPRITE_TOOL) + "' tosource '" + at("a.spr") + "' >/dev/full 2>/dev/null";
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 3);
@@ -124,8 +124,9 @@ Limited launchWithinLimit(const std::string& errPath, const std::vector<std::str
     }
     argv.push_back(nullptr);
     const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string asanOptions = std::string(asan ? asan : "") + ":max_allocation_size_mb=" +
-                                    std::to_string(memoryLimitMb) + ":allocator_may_return_null=0";
+    const std::string asanOptions = std::string(asan ? asan : "") +
+                                    ":max_allocation_size_mb=" + std::to_string(memoryLimitMb) +
+                                    ":allocator_may_return_null=0";
     const pid_t child = ::fork();
     if (child == 0) {
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -227,8 +228,11 @@ TEST_P(MemoryBound, EveryInputStaysWithin64MB) {
 std::vector<MemoryCase> memoryCases() {
     std::vector<MemoryCase> cases;
     for (const std::string type : {"tEXt", "zTXt", "iTXt", "sPLT"}) {
-        cases.push_back({"LengthOf2GBIn" + type, "in.png", [type] { return claimsTwoGigabytes(type); },
-                         {"frompng", "@in.png", "@out.spr"}, 1,
+        cases.push_back({"LengthOf2GBIn" + type,
+                         "in.png",
+                         [type] { return claimsTwoGigabytes(type); },
+                         {"frompng", "@in.png", "@out.spr"},
+                         1,
                          "in.png: damaged PNG: the " + type + " chunk says it holds 2147483647 bytes"});
     }
     const std::vector<std::string> frompng = {"frompng", "@in.png", "@out.spr"};
@@ -240,10 +244,14 @@ std::vector<MemoryCase> memoryCases() {
                          return file;
                      },
                      frompng, 1, "far too large"});
-    cases.push_back({"LargestPicture", "a.spr", mostPixelsSprite, {"topng", "@a.spr", "@out.png", "--scale", "16"}, 0,
-                     ""});
-    cases.push_back({"PictureBeyondTheLargest", "a.spr", mostPixelsSprite,
-                     {"topng", "@a.spr", "@out.png", "--scale", "17"}, 1, "too large a picture at scale 17"});
+    cases.push_back(
+        {"LargestPicture", "a.spr", mostPixelsSprite, {"topng", "@a.spr", "@out.png", "--scale", "16"}, 0, ""});
+    cases.push_back({"PictureBeyondTheLargest",
+                     "a.spr",
+                     mostPixelsSprite,
+                     {"topng", "@a.spr", "@out.png", "--scale", "17"},
+                     1,
+                     "too large a picture at scale 17"});
     return cases;
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "spritefile/sprite_file.h"
-#include "tool_fixture.h"
 #include "support/case_names.h"
+#include "tool_fixture.h"
 
 using morv::testing::nameOf;
 
@@ -118,24 +118,24 @@ TEST_P(PngKinds, FrompngReadsTheSamplesAsTheyAre) {
     EXPECT_EQ(get("a.spr"), spritefile::encodeSpriteFile(spritefile::savedData(w, h, kind.pixel)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, PngKinds,
-    ::testing::Values(PngKind{"Grey8", greyPixel, greyPng},
-                      PngKind{"Grey16WithoutGamma", greyPixel,
-                              [](int w, int h, int (*pixel)(int, int)) {
-                                  return sixteenBitPng(w, h, PNG_FORMAT_LINEAR_Y, wideSamples(w, h, pixel, true, false));
-                              }},
-                      PngKind{"Rgb16WithoutGamma", patternPixel,
-                              [](int w, int h, int (*pixel)(int, int)) {
-                                  return sixteenBitPng(w, h, PNG_FORMAT_LINEAR_RGB,
-                                                       wideSamples(w, h, pixel, false, false));
-                              }},
-                      PngKind{"Rgba16WithoutGamma", patternPixel,
-                              [](int w, int h, int (*pixel)(int, int)) {
-                                  return sixteenBitPng(w, h, PNG_FORMAT_LINEAR_RGB_ALPHA,
-                                                       wideSamples(w, h, pixel, false, true));
-                              }}),
-    [](const auto& p) { return p.param.label; });
+INSTANTIATE_TEST_SUITE_P(Formats, PngKinds,
+                         ::testing::Values(PngKind{"Grey8", greyPixel, greyPng},
+                                           PngKind{"Grey16WithoutGamma", greyPixel,
+                                                   [](int w, int h, int (*pixel)(int, int)) {
+                                                       return sixteenBitPng(w, h, PNG_FORMAT_LINEAR_Y,
+                                                                            wideSamples(w, h, pixel, true, false));
+                                                   }},
+                                           PngKind{"Rgb16WithoutGamma", patternPixel,
+                                                   [](int w, int h, int (*pixel)(int, int)) {
+                                                       return sixteenBitPng(w, h, PNG_FORMAT_LINEAR_RGB,
+                                                                            wideSamples(w, h, pixel, false, false));
+                                                   }},
+                                           PngKind{"Rgba16WithoutGamma", patternPixel,
+                                                   [](int w, int h, int (*pixel)(int, int)) {
+                                                       return sixteenBitPng(w, h, PNG_FORMAT_LINEAR_RGB_ALPHA,
+                                                                            wideSamples(w, h, pixel, false, true));
+                                                   }}),
+                         [](const auto& p) { return p.param.label; });
 
 class Scale : public ToolTest, public ::testing::WithParamInterface<int> {};
 
@@ -159,8 +159,9 @@ TEST_P(Scale, DrawsEachPixelAsASquareBlock) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Factors, Scale, ::testing::Values(1, 2, 5, 64),
-    [](const auto& test) { return nameOf({"By", test.param}); });
+INSTANTIATE_TEST_SUITE_P(Factors, Scale, ::testing::Values(1, 2, 5, 64), [](const auto& test) {
+    return nameOf({"By", test.param});
+});
 
 TEST_F(ToolTest, ScaleAlsoTakesEqualsForm) {
     put("a.spr", spritefile::encodeSpriteFile(spritefile::savedData(3, 2, patternPixel)));
@@ -195,9 +196,8 @@ TEST_F(ToolTest, ExactSmallPaletteGivesNoWarning) {
     ASSERT_EQ(r.code, ExitCode::success) << r.err;
     EXPECT_EQ(r.err, "");
     const int expected[2] = {14, 1};
-    EXPECT_EQ(get("a.spr"), spritefile::encodeSpriteFile(spritefile::savedData(2, 1, [&](int i, int) {
-                  return expected[i];
-              })));
+    EXPECT_EQ(get("a.spr"),
+              spritefile::encodeSpriteFile(spritefile::savedData(2, 1, [&](int i, int) { return expected[i]; })));
 }
 
 TEST_F(ToolTest, FrompngReplacesAnOlderFileWhole) {

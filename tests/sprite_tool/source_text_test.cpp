@@ -2,8 +2,8 @@
 
 #include "source_text.h"
 #include "spritefile/sprite_file.h"
-#include "tool_fixture.h"
 #include "support/case_names.h"
+#include "tool_fixture.h"
 
 using morv::testing::nameOf;
 

@@ -59,9 +59,7 @@ public:
         }
         return result;
     }
-    SysResult<WriteTarget> resolveForWriting(const std::string& path) override {
-        return real_.resolveForWriting(path);
-    }
+    SysResult<WriteTarget> resolveForWriting(const std::string& path) override { return real_.resolveForWriting(path); }
     SysResult<int> createUnnamed(const std::string& directory) override {
         if (unnamedError || createError) {
             return {.value = -1, .error = unnamedError ? *unnamedError : *createError};

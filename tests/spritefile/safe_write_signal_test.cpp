@@ -54,9 +54,7 @@ void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.label; }
 
 class InterruptedSave : public ::testing::TestWithParam<SignalCase> {
 protected:
-    void SetUp() override {
-        std::ofstream(dir.path / "sprite.spr", std::ios::binary).write("old", 3);
-    }
+    void SetUp() override { std::ofstream(dir.path / "sprite.spr", std::ios::binary).write("old", 3); }
     TempDir dir;
 };
 
@@ -128,7 +126,7 @@ TEST(InterruptedSaveWithOwnHandler, GoesToTheHandlerAndTheSaveFinishes) {
 // Outside a save the signals are the program's as before.
 TEST(SignalsAfterASave, AreAsTheyWere) {
     TempDir dir;
-    struct sigaction before[3] {};
+    struct sigaction before[3]{};
     const int signals[3] = {SIGTERM, SIGINT, SIGHUP};
     for (int k = 0; k < 3; ++k) {
         ::sigaction(signals[k], nullptr, &before[k]);

@@ -29,8 +29,8 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 using testing::FaultFileSystem;
 
-const Bytes oldContent = {'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', ' ', 'o', 'f', ' ',
-                          't', 'h', 'e', ' ', 'f', 'i', 'l', 'e', ',', ' ', 'l', 'o', 'n', 'g', 'e', 'r'};
+const Bytes oldContent = {'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', ' ', 'o', 'f', ' ', 't',
+                          'h', 'e', ' ', 'f', 'i', 'l', 'e', ',', ' ', 'l', 'o', 'n', 'g', 'e', 'r'};
 const Bytes newContent = {0xFD, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x01, 0x00, 0x01, 0x00};
 
 Bytes readAll(const fs::path& path) {
@@ -148,8 +148,7 @@ std::string modeName(const ::testing::TestParamInfo<Mode>& test) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReplacedFilePermissions,
-                         ::testing::Values(0640U, 0600U, 0755U, 0604U, 0620U, 04755U, 02775U),
-                         modeName<std::uint32_t>);
+                         ::testing::Values(0640U, 0600U, 0755U, 0604U, 0620U, 04755U, 02775U), modeName<std::uint32_t>);
 
 // A file without a write bit is read-only for every user, root included:
 // the bits decide, not only what the process could get away with.
@@ -183,7 +182,7 @@ TEST_P(NewFilePermissions, FollowTheUmask) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Umasks, NewFilePermissions, ::testing::Values(022, 077, 002, 0),
-    [](const auto& test) { return "Umask" + modeName(test); });
+                         [](const auto& test) { return "Umask" + modeName(test); });
 
 struct FailureCase {
     std::string label;
@@ -230,8 +229,8 @@ std::vector<FailureCase> failureCases() {
         {"MissingDirectory", "nodir/x.spr", nothing, FileError::pathNotFound},
         {"MissingDirectoryNamed", "nodir/", nothing, FileError::pathNotFound},
         {"ParentIsRegularFile", "sprite.spr/x.spr", nothing, FileError::pathNotFound},
-        {"NameIsDirectory", "sub",
-         [](FaultFileSystem&, const fs::path& dir) { fs::create_directory(dir / "sub"); }, FileError::pathFileAccess},
+        {"NameIsDirectory", "sub", [](FaultFileSystem&, const fs::path& dir) { fs::create_directory(dir / "sub"); },
+         FileError::pathFileAccess},
         {"NameIsDirectoryWithSlash", "sub/",
          [](FaultFileSystem&, const fs::path& dir) { fs::create_directory(dir / "sub"); }, FileError::pathFileAccess},
         {"NameIsPipe", "pipe",

@@ -29,7 +29,8 @@ Bytes packByPixel(int w, int h) {
         for (int i = 0; i < w; ++i) {
             for (int plane = 0; plane < 4; ++plane) {
                 if ((patternPixel(i, j) >> plane & 1) != 0) {
-                    const std::size_t at = 4 + (static_cast<std::size_t>(j) * 4 + static_cast<std::size_t>(plane)) * strip +
+                    const std::size_t at = 4 +
+                                           (static_cast<std::size_t>(j) * 4 + static_cast<std::size_t>(plane)) * strip +
                                            static_cast<std::size_t>(i) / 8;
                     record[at] = static_cast<std::uint8_t>(record[at] | 0x80 >> (i % 8));
                 }
@@ -40,8 +41,8 @@ Bytes packByPixel(int w, int h) {
 }
 
 Bytes header(std::uint16_t length) {
-    return {0xFD, 0x00, 0x00, 0x00, 0x00, static_cast<std::uint8_t>(length & 0xFF),
-            static_cast<std::uint8_t>(length >> 8)};
+    return {
+        0xFD, 0x00, 0x00, 0x00, 0x00, static_cast<std::uint8_t>(length & 0xFF), static_cast<std::uint8_t>(length >> 8)};
 }
 
 Bytes concat(Bytes a, const Bytes& b) {
@@ -60,8 +61,8 @@ class SavedFile : public ::testing::TestWithParam<SizeCase> {};
 TEST_P(SavedFile, IsHeaderRecordAndZerosByteForByte) {
     const auto [w, h, fileSize, zeroTail] = GetParam();
     const Bytes record = packByPixel(w, h);
-    const Bytes expected = concat(concat(header(static_cast<std::uint16_t>(record.size() + zeroTail)), record),
-                                  Bytes(zeroTail, 0));
+    const Bytes expected =
+        concat(concat(header(static_cast<std::uint16_t>(record.size() + zeroTail)), record), Bytes(zeroTail, 0));
     ASSERT_EQ(expected.size(), fileSize);
 
     const Bytes file = encodeSpriteFile(savedData(w, h, patternPixel));
@@ -69,16 +70,14 @@ TEST_P(SavedFile, IsHeaderRecordAndZerosByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SavedFile,
-                         ::testing::Values(SizeCase{10, 10, 107, 16},    // record 84, cells 100
+                         ::testing::Values(SizeCase{10, 10, 107, 16},     // record 84, cells 100
                                            SizeCase{90, 49, 4417, 2054},  // record 2356, cells 4410
                                            SizeCase{4, 49, 207, 0},       // cells 196 < record 200: whole record
                                            SizeCase{1, 49, 207, 0},       // record 200, cells 49
                                            SizeCase{2, 2, 19, 0},         // record 12, cells 4
                                            SizeCase{8, 1, 15, 0},         // cells equal the record
                                            SizeCase{9, 1, 19, 0}),        // record 12, cells 9
-                         [](const auto& p) {
-                             return std::to_string(p.param.w) + "x" + std::to_string(p.param.h);
-                         });
+                         [](const auto& p) { return std::to_string(p.param.w) + "x" + std::to_string(p.param.h); });
 
 TEST(SavedFile, TwoByTwoWrittenOutByHand) {
     // Row 0: attributes 1, 2; row 1: attributes 4, 15.
@@ -115,10 +114,12 @@ TEST_P(SavedLength, IsCellCountButNeverLessThanTheRecord) {
 INSTANTIATE_TEST_SUITE_P(Cases, SavedLength,
                          ::testing::Values(LengthCase{10, 10, 84, 100}, LengthCase{4, 49, 200, 200},
                                            LengthCase{8, 1, 8, 8}, LengthCase{5, 3, 16, 16},
-                                           LengthCase{-10, -10, 100, 100},  // the 12 by 12 capture
+                                           LengthCase{-10, -10, 100, 100},      // the 12 by 12 capture
                                            LengthCase{90, -400, 19300, 29536},  // product wraps positive
-                                           LengthCase{200, 200, 40, 40}),  // product wraps negative
-    [](const auto& test) { return nameOf({"W", test.param.w, "H", test.param.h}); });
+                                           LengthCase{200, 200, 40, 40}),       // product wraps negative
+                         [](const auto& test) {
+                             return nameOf({"W", test.param.w, "H", test.param.h});
+                         });
 
 TEST(BufferBytes, TakesLowByteOfEachWordFirst) {
     const std::vector<std::uint16_t> words = {0x0A0B, 0x0C0D, 0xFFEE};
@@ -182,12 +183,14 @@ TEST_P(DecodeCutShort, ReportsMissingBytesAndRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OlderEditors, DecodeCutShort,
-                         ::testing::Values(CutShortCase{4, 49, 4, 48, 98},   // the bottom row is gone
-                                           CutShortCase{3, 10, 14, 6, 15},   // L 30 of 44
-                                           CutShortCase{5, 1, 3, 0, 3},      // L 5 of 8: the row is partial
-                                           CutShortCase{9, 3, 1, 2, 14},     // L 27 of 28
+                         ::testing::Values(CutShortCase{4, 49, 4, 48, 98},  // the bottom row is gone
+                                           CutShortCase{3, 10, 14, 6, 15},  // L 30 of 44
+                                           CutShortCase{5, 1, 3, 0, 3},     // L 5 of 8: the row is partial
+                                           CutShortCase{9, 3, 1, 2, 14},    // L 27 of 28
                                            CutShortCase{11, 1, 1, 0, 6}),   // L 11 of 12
-    [](const auto& test) { return nameOf({"W", test.param.w, "H", test.param.h}); });
+                         [](const auto& test) {
+                             return nameOf({"W", test.param.w, "H", test.param.h});
+                         });
 
 struct BadCase {
     const char* name;
@@ -225,8 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"ZeroWidth", {0xFD, 0, 0, 0, 0, 4, 0, 0, 0, 1, 0}, DecodeError::badSize},
                       BadCase{"ZeroHeight", {0xFD, 0, 0, 0, 0, 4, 0, 1, 0, 0, 0}, DecodeError::badSize},
                       BadCase{"NegativeWidth", {0xFD, 0, 0, 0, 0, 4, 0, 0xF6, 0xFF, 1, 0}, DecodeError::badSize},
-                      BadCase{"HugeSize", {0xFD, 0, 0, 0, 0, 4, 0, 0xFF, 0x7F, 0xFF, 0x7F},
-                              DecodeError::sizeBeyondFile},
+                      BadCase{
+                          "HugeSize", {0xFD, 0, 0, 0, 0, 4, 0, 0xFF, 0x7F, 0xFF, 0x7F}, DecodeError::sizeBeyondFile},
                       BadCase{"JustBeyondBuffer", eightByThree(6), DecodeError::sizeBeyondFile}),
     [](const auto& p) { return std::string(p.param.name); });
 

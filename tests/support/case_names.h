@@ -22,23 +22,23 @@ inline std::string nameOf(std::string_view text) {
             continue;
         }
         switch (c) {
-            case ' ': name += '_'; break;
-            case ',': name += "Comma"; break;
-            case '.': name += "Dot"; break;
-            case '-': name += "Minus"; break;
-            case '+': name += "Plus"; break;
-            case '"': name += "Quote"; break;
-            case '$': name += "Dollar"; break;
-            case '&': name += "Amp"; break;
-            case ';': name += "Semicolon"; break;
-            case '/': name += "Slash"; break;
-            case '%': name += "Percent"; break;
-            case '!': name += "Bang"; break;
-            case '#': name += "Hash"; break;
-            default:
-                name += 'x';
-                name += hex[c >> 4];
-                name += hex[c & 0xF];
+        case ' ': name += '_'; break;
+        case ',': name += "Comma"; break;
+        case '.': name += "Dot"; break;
+        case '-': name += "Minus"; break;
+        case '+': name += "Plus"; break;
+        case '"': name += "Quote"; break;
+        case '$': name += "Dollar"; break;
+        case '&': name += "Amp"; break;
+        case ';': name += "Semicolon"; break;
+        case '/': name += "Slash"; break;
+        case '%': name += "Percent"; break;
+        case '!': name += "Bang"; break;
+        case '#': name += "Hash"; break;
+        default:
+            name += 'x';
+            name += hex[c >> 4];
+            name += hex[c & 0xF];
         }
     }
     return name.empty() ? "Empty" : name;

@@ -119,8 +119,7 @@ SoakReport runSoak(std::uint64_t seed, long actions, const std::filesystem::path
             return;
         }
         const editor::EditorState& s = editor->state();
-        if (s.cursorColumn < 0 || s.cursorColumn >= s.spriteWidth || s.cursorRow < 0 ||
-            s.cursorRow >= s.spriteHeight) {
+        if (s.cursorColumn < 0 || s.cursorColumn >= s.spriteWidth || s.cursorRow < 0 || s.cursorRow >= s.spriteHeight) {
             problem("cursor off the grid at " + std::to_string(s.cursorColumn) + "," + std::to_string(s.cursorRow));
         }
         if (s.currentColour < 0 || s.currentColour > 15) {

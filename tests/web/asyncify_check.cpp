@@ -14,7 +14,7 @@
 
 namespace {
 
-EM_ASYNC_JS(void, sleep_ms, (double ms), { await new Promise((resolve) => setTimeout(resolve, ms)); });
+EM_ASYNC_JS(void, sleep_ms, (double ms), { await new Promise((resolve) = > setTimeout(resolve, ms)); });
 
 struct Ending {
     int code;

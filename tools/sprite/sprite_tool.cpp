@@ -104,7 +104,8 @@ private:
         }
         // One sentence: the file and the reason ("cannot write a.png: the disk is full").
         const std::string subject = path.empty() ? "the output" : path;
-        return fail(ExitCode::outputFailed, "", "cannot write " + subject + ": " + spritefile::writeFailureReason(result));
+        return fail(ExitCode::outputFailed, "",
+                    "cannot write " + subject + ": " + spritefile::writeFailureReason(result));
     }
 
     spritefile::FileSystem& fs_;
@@ -136,7 +137,8 @@ ExitCode Command::info(const Words& w) {
     }
     const SpriteFileInfo& i = file.info;
     out_ << path << '\n';
-    out_ << "  marker       0x" << "FD" << '\n';
+    out_ << "  marker       0x"
+         << "FD" << '\n';
     out_ << "  segment      " << hexWord(i.segment) << '\n';
     out_ << "  offset       " << hexWord(i.offset) << '\n';
     out_ << "  length       " << plural(i.length, "data byte", "data bytes") << " (the file has " << file.bytes.size()
@@ -195,8 +197,8 @@ ExitCode Command::topng(const Words& w) {
                                static_cast<std::size_t>(scale) * static_cast<std::size_t>(scale);
     if (pixels > maxPicturePixels) {
         return fail(ExitCode::badInput, path,
-                    std::to_string(i.width) + " by " + std::to_string(i.height) + " pixels is too large a picture at scale " +
-                        std::to_string(scale));
+                    std::to_string(i.width) + " by " + std::to_string(i.height) +
+                        " pixels is too large a picture at scale " + std::to_string(scale));
     }
     const spritefile::SpritePixels sprite = spritefile::spritePixels(file.bytes, i);
     const PngEncoding png = encodeIndexedPng(spriteImage(sprite, scale));

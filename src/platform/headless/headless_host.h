@@ -18,8 +18,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/us_layout.h"
 #include "platform/host.h"
+#include "platform/us_layout.h"
 
 namespace morv::platform {
 

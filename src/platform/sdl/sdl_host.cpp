@@ -129,8 +129,9 @@ void SdlHost::pollEvents(EventSink& sink) {
 
 void SdlHost::waitEvents(EventSink& sink, std::chrono::milliseconds limit) {
     parts_->picture.showIfDue();
-    const int wanted =
-        limit == noLimit ? -1 : static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(limit.count(), 0, INT32_MAX));
+    const int wanted = limit == noLimit
+                           ? -1
+                           : static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(limit.count(), 0, INT32_MAX));
     parts_->input.waitAndDeliver(sink, waitMs(wanted));
     parts_->picture.showIfDue();
     parts_->bell.idle(sdl::steadyUs());

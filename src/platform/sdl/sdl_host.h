@@ -25,7 +25,7 @@ struct HostStartError : std::runtime_error {
 
 class SdlHost final : public Host {
 public:
-    SdlHost();  // opens the window; throws HostStartError
+    SdlHost();            // opens the window; throws HostStartError
     ~SdlHost() override;  // closes the window and the audio device
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;

@@ -45,17 +45,13 @@ void SdlInput::waitAndDeliver(EventSink& sink, int timeoutMs) {
 void SdlInput::deliver(const SDL_Event& event, EventSink& sink) {
     switch (event.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        deliverKey(event.key, sink);
-        break;
+    case SDL_KEYUP: deliverKey(event.key, sink); break;
     case SDL_TEXTINPUT:
         // Text that no key-down of ours claimed: composed by the input method.
         deliverCharacters(latin1FromTypedText(event.text.text), modifiersOf(static_cast<Uint16>(SDL_GetModState())),
                           sink);
         break;
-    case SDL_MOUSEMOTION:
-        deliverPointer(event.motion.x, event.motion.y, sink);
-        break;
+    case SDL_MOUSEMOTION: deliverPointer(event.motion.x, event.motion.y, sink); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         deliverPointer(event.button.x, event.button.y, sink);
@@ -63,14 +59,9 @@ void SdlInput::deliver(const SDL_Event& event, EventSink& sink) {
             sink.onButton(event.button.button == SDL_BUTTON_LEFT ? 0 : 1, event.type == SDL_MOUSEBUTTONDOWN);
         }
         break;
-    case SDL_QUIT:
-        sink.onCloseRequested();
-        break;
-    case SDL_WINDOWEVENT:
-        deliverWindowEvent(event.window);
-        break;
-    default:
-        break;
+    case SDL_QUIT: sink.onCloseRequested(); break;
+    case SDL_WINDOWEVENT: deliverWindowEvent(event.window); break;
+    default: break;
     }
 }
 
@@ -81,15 +72,12 @@ void SdlInput::deliverWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-    case SDL_WINDOWEVENT_RESTORED:
-        picture_.invalidate();
-        break;
+    case SDL_WINDOWEVENT_RESTORED: picture_.invalidate(); break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
         picture_.updateRefreshRate();
         picture_.invalidate();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

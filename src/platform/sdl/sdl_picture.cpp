@@ -47,8 +47,8 @@ SdlPicture::SdlPicture() {
     }
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     const SDL_Point size = initialWindowSize();
-    window_.reset(SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                                   SDL_WINDOW_RESIZABLE));
+    window_.reset(
+        SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, SDL_WINDOW_RESIZABLE));
     if (!window_) {
         throw HostStartError(std::string("cannot open the window: ") + SDL_GetError());
     }
@@ -69,7 +69,8 @@ void SdlPicture::updateRefreshRate() {
 }
 
 void SdlPicture::take(const Frame& frame) {
-    const auto count = static_cast<std::size_t>(std::max(frame.width, 0)) * static_cast<std::size_t>(std::max(frame.height, 0));
+    const auto count =
+        static_cast<std::size_t>(std::max(frame.width, 0)) * static_cast<std::size_t>(std::max(frame.height, 0));
     if (frame.palette == nullptr || count == 0 || frame.pixels.size() < count) {
         return;
     }

@@ -66,7 +66,7 @@ private:
     SDL_Surface* surface_ = nullptr;  // owned by the window
     int surfaceWidth_ = 0;
     int surfaceHeight_ = 0;
-    sdl::SurfacePtr shadow_;  // only for a framebuffer that is not 32 bits deep
+    sdl::SurfacePtr shadow_;                       // only for a framebuffer that is not 32 bits deep
     const SDL_PixelFormat* coloursFor_ = nullptr;  // the format colours_ are in
     std::uint32_t arrowOutline_ = 0;
     std::uint32_t arrowFill_ = 0;

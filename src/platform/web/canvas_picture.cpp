@@ -57,7 +57,8 @@ void CanvasPicture::takePage(int width, int height, std::span<const std::uint8_t
             continue;
         }
         for (int y = r.y; y < r.y + r.height; ++y) {
-            const auto from = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(r.x);
+            const auto from =
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(r.x);
             std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(from), r.width,
                         page_.begin() + static_cast<std::ptrdiff_t>(from));
         }
@@ -99,7 +100,8 @@ void CanvasPicture::drawOverlay() {
     }
     if (overlay_.pointerShown) {
         // The arrow's two inks are black and white, the same in either byte order.
-        drawPointerArrow(rgba_, width_, height_, static_cast<std::size_t>(width_), overlay_.pointerX, overlay_.pointerY);
+        drawPointerArrow(rgba_, width_, height_, static_cast<std::size_t>(width_), overlay_.pointerX,
+                         overlay_.pointerY);
     }
 }
 
@@ -130,9 +132,8 @@ void CanvasPicture::replaceOverlay(const PictureOverlay& next, bool nextCaretOn)
 bool CanvasPicture::setOverlay(const PictureOverlay& overlay) {
     // A caret that moves or appears starts its blink shown, as a cursor does
     // when typing moves it.
-    const bool caretMoved = overlay.caretShown &&
-                            (!overlay_.caretShown || !(overlay.caretBox == overlay_.caretBox) ||
-                             overlay.caretAttribute != overlay_.caretAttribute);
+    const bool caretMoved = overlay.caretShown && (!overlay_.caretShown || !(overlay.caretBox == overlay_.caretBox) ||
+                                                   overlay.caretAttribute != overlay_.caretAttribute);
     replaceOverlay(overlay, caretMoved ? true : caretOn_);
     return caretMoved;
 }

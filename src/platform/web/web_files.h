@@ -28,12 +28,16 @@ public:
         return posix_.createUnnamed(directory);
     }
     int giveName(int fd, const std::string& path) override { return posix_.giveName(fd, path); }
-    spritefile::SysResult<int> createExclusive(const std::string& path) override { return posix_.createExclusive(path); }
+    spritefile::SysResult<int> createExclusive(const std::string& path) override {
+        return posix_.createExclusive(path);
+    }
     spritefile::SysResult<std::size_t> write(int fd, std::span<const std::uint8_t> bytes) override {
         return posix_.write(fd, bytes);
     }
     int setPermissions(int fd, std::uint32_t permissions) override { return posix_.setPermissions(fd, permissions); }
-    int setOwner(int fd, std::uint32_t owner, std::uint32_t group) override { return posix_.setOwner(fd, owner, group); }
+    int setOwner(int fd, std::uint32_t owner, std::uint32_t group) override {
+        return posix_.setOwner(fd, owner, group);
+    }
     int sync(int fd) override { return posix_.sync(fd); }
     int close(int fd) override { return posix_.close(fd); }
     // The rename is the moment a save's file is whole under its name.

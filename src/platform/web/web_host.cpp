@@ -25,7 +25,7 @@ struct PageEvent {
     std::int32_t y = 0;          // and that box's size
     std::int32_t boxWidth = 0;
     std::int32_t boxHeight = 0;
-    std::int32_t button = 0;  // 0 left, 1 right
+    std::int32_t button = 0;      // 0 left, 1 right
     std::array<char, 32> code{};  // KeyboardEvent.code, UTF-8, zero-terminated
     std::array<char, 32> key{};   // KeyboardEvent.key
 };
@@ -150,11 +150,8 @@ bool WebHost::deliverQueued(EventSink& sink) {
             }
             break;
         }
-        case 4:
-            sink.onCloseRequested();
-            break;
-        default:
-            break;
+        case 4: sink.onCloseRequested(); break;
+        default: break;
         }
     }
     return any;

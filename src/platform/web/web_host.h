@@ -19,7 +19,7 @@ namespace morv::platform::web {
 
 class WebHost final : public Host {
 public:
-    WebHost();   // takes over the page's canvas and forgets input from before
+    WebHost();            // takes over the page's canvas and forgets input from before
     ~WebHost() override;  // leaves the canvas black, as a closed window would
     WebHost(const WebHost&) = delete;
     WebHost& operator=(const WebHost&) = delete;
