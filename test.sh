@@ -25,7 +25,8 @@ for preset in test sanitize; do
         sanitize) label="sanitizer build (ASan and UBSan, Debug)" ;;
     esac
     heading "$label: building in build/$preset"
-    if ! { cmake --preset "$preset" && cmake --build --preset "$preset" -j "$jobs"; } >"$logs/$preset-build.log" 2>&1; then
+    build_log=$logs/$preset-build.log
+    if ! { cmake --preset "$preset" && cmake --build --preset "$preset" -j "$jobs"; } >"$build_log" 2>&1; then
         # Everything but the progress lines of the steps that worked.
         grep -v '^\[[0-9]*/[0-9]*\] ' "$logs/$preset-build.log" || true
         echo "the $label did not build; the whole log is $logs/$preset-build.log"

@@ -176,7 +176,8 @@ if (results / 'web.note').exists():
 
 # ---- out
 print(f'measured {machine["date"]}: {machine["cores"]} cores of {machine["cpu"]}, {machine["memory"]}, '
-      f'Debian {machine["debian"]}, SDL {machine["sdl"]}, mtpaint {machine["mtpaint"]}, grafx2 {machine["grafx2"]}, Xvfb')
+      f'Debian {machine["debian"]}, SDL {machine["sdl"]}, '
+      f'mtpaint {machine["mtpaint"]}, grafx2 {machine["grafx2"]}, Xvfb')
 for line in lines:
     print(line)
 

@@ -104,16 +104,20 @@ async function idleCpu(browser, seconds) {
 }
 
 const rows = [];
-const row = (figure, measured, goal, met) => rows.push([figure, measured, goal, met === undefined ? '' : met ? 'met' : 'MISSED']);
+const row = (figure, measured, goal, met) =>
+  rows.push([figure, measured, goal, met === undefined ? '' : met ? 'met' : 'MISSED']);
 
 const server = await servePage(pageDir);
 const browser = await launchBrowser(puppeteer);
 const floorDir = mkdtempSync(join(tmpdir(), 'morv-floor-'));
 try {
   // The floor: a bare canvas that paints a pixel on each key-down.
-  writeFileSync(join(floorDir, 'floor.html'), `<!doctype html><canvas id="screen" width="640" height="350" tabindex="0"></canvas>
+  writeFileSync(join(floorDir, 'floor.html'), `<!doctype html>
+<canvas id="screen" width="640" height="350" tabindex="0"></canvas>
 <script>const c = document.getElementById('screen'); const g = c.getContext('2d'); let n = 0;
-c.addEventListener('keydown', (e) => { e.preventDefault(); g.fillStyle = n++ % 2 ? '#000' : '#fff'; g.fillRect(10, 10, 1, 1); });
+c.addEventListener('keydown', (e) => {
+  e.preventDefault(); g.fillStyle = n++ % 2 ? '#000' : '#fff'; g.fillRect(10, 10, 1, 1);
+});
 c.focus();</script>`);
   const floorServer = await servePage(floorDir, 'floor.html');
   const floorPage = await browser.newPage();
@@ -151,10 +155,11 @@ c.focus();</script>`);
   const editorCpu = await idleCpu(browser, idleSeconds);
 
   const frame = 1000 / 60;
-  row('key press to changed canvas pixel, editor (median, worst)', `${editor.median.toFixed(1)} ms, ${editor.worst.toFixed(1)} ms`,
-    'within one frame', editor.medianFrames <= 1);
+  row('key press to changed canvas pixel, editor (median, worst)',
+    `${editor.median.toFixed(1)} ms, ${editor.worst.toFixed(1)} ms`, 'within one frame', editor.medianFrames <= 1);
   row('  in animation frames (median, worst)', `${editor.medianFrames}, ${editor.worstFrames}`, '1');
-  row('key press to changed canvas pixel, bare canvas (floor)', `${floor.median.toFixed(1)} ms, ${floor.worst.toFixed(1)} ms`, '');
+  row('key press to changed canvas pixel, bare canvas (floor)',
+    `${floor.median.toFixed(1)} ms, ${floor.worst.toFixed(1)} ms`, '');
   row('  in animation frames (median, worst)', `${floor.medianFrames}, ${floor.worstFrames}`, '');
   row(`idle renderer, editor screen (${idleSeconds} s)`, `${editorCpu.toFixed(2)} % of a core`, '< 1 %', editorCpu < 1);
   row('  bare canvas with nothing to do (floor)', `${floorIdleCpu.toFixed(2)} % of a core`, '');
@@ -168,7 +173,8 @@ c.focus();</script>`);
   const once = names.map((p) => readFileSync(join(pageDir, p)));
   const rawOnce = once.reduce((n, b) => n + b.length, 0);
   const gzip = once.reduce((n, b) => n + gzipSync(b, { level: 9 }).length, 0);
-  const brotli = once.reduce((n, b) => n + brotliCompressSync(b, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length, 0);
+  const brotliOptions = { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } };
+  const brotli = once.reduce((n, b) => n + brotliCompressSync(b, brotliOptions).length, 0);
   row(`page transferred (${names.join(', ')})`, `${(rawOnce / 1000).toFixed(1)} kB`, '< 1000 kB', rawOnce < 1e6);
   row('  compressed, gzip -9', `${(gzip / 1000).toFixed(1)} kB`, '< 400 kB', gzip < 4e5);
   row('  compressed, brotli 11', `${(brotli / 1000).toFixed(1)} kB`, '< 400 kB', brotli < 4e5);

@@ -9,7 +9,8 @@ file(GLOB png_dir LIST_DIRECTORIES true ${MORV_DEBIAN_SOURCES}/libpng1.6-*)
 list(FILTER zlib_dir EXCLUDE REGEX "\\.(tar|dsc)")
 list(FILTER png_dir EXCLUDE REGEX "\\.(tar|dsc)")
 if(NOT zlib_dir OR NOT png_dir)
-  message(FATAL_ERROR "The Debian sources of zlib and libpng are missing in ${MORV_DEBIAN_SOURCES}: run scripts/web_sources.sh")
+  message(FATAL_ERROR "The Debian sources of zlib and libpng are missing in ${MORV_DEBIAN_SOURCES}: "
+                      "run scripts/web_sources.sh")
 endif()
 
 set(zlib_sources adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c gzread.c gzwrite.c infback.c inffast.c

@@ -14,7 +14,10 @@
 
 namespace {
 
-EM_ASYNC_JS(void, sleep_ms, (double ms), { await new Promise((resolve) = > setTimeout(resolve, ms)); });
+// The bodies are JavaScript, which the C++ format would break.
+// clang-format off
+EM_ASYNC_JS(void, sleep_ms, (double ms), { await new Promise((resolve) => setTimeout(resolve, ms)); });
+// clang-format on
 
 struct Ending {
     int code;

@@ -29,8 +29,9 @@ const widen = (c) => Math.floor(((c & 63) * 255 + 31) / 63);
 // for the bright half.
 function egaColour(attribute) {
   const bright = attribute & 8 ? 21 : 0;
-  return [attribute & 4 ? 42 + bright : bright, attribute & 2 ? 42 + bright : bright, attribute & 1 ? 42 + bright : bright]
-    .map(widen);
+  const level = (bit) => (attribute & bit ? 42 + bright : bright);
+  const green = attribute === 6 ? 21 : level(2);  // brown's green is halved
+  return [level(4), green, level(1)].map(widen);
 }
 
 // The sprite file of a w by h sprite whose cells have the given attributes:
@@ -186,7 +187,8 @@ try {
     return [r.width, r.height, window.innerWidth, window.innerHeight];
   });
   check(full && Math.abs(shape[0] * 3 - shape[1] * 4) <= 4 && shape[0] <= shape[2] && shape[1] <= shape[3] &&
-    (shape[0] === shape[2] || shape[1] === shape[3]), `Alt+Enter: full screen, the picture 4:3 and as large as fits (${shape})`);
+    (shape[0] === shape[2] || shape[1] === shape[3]),
+    `Alt+Enter: full screen, the picture 4:3 and as large as fits (${shape})`);
   await altEnter();
   check(await fullScreen(false), 'Alt+Enter again: back in the page');
   await page.click('#fullscreen');
@@ -254,7 +256,8 @@ try {
   await page.keyboard.press('Tab');
   const seen = await page.evaluate(() => window.keysSeen);
   const allKept = seen.length >= 12 && seen.every(([, prevented]) => prevented);
-  check(allKept, `F1, F5, F12, Tab, the arrows and space do nothing in the browser (${seen.map(([c]) => c).join(' ')})`);
+  check(allKept,
+    `F1, F5, F12, Tab, the arrows and space do nothing in the browser (${seen.map(([c]) => c).join(' ')})`);
 
   // F3 saves: the question, the name, the note that it was saved.
   await page.keyboard.press('F3');
@@ -337,7 +340,8 @@ try {
     const picture = new File([await (await fetch(link.href)).blob()], 'picture.png', { type: 'image/png' });
     const drop = new DataTransfer();
     drop.items.add(picture);
-    document.getElementById('stage').dispatchEvent(new DragEvent('drop', { dataTransfer: drop, bubbles: true, cancelable: true }));
+    const event = new DragEvent('drop', { dataTransfer: drop, bubbles: true, cancelable: true });
+    document.getElementById('stage').dispatchEvent(event);
   }, spriteName);
   await inkInCell(10, 10, 'the quit question before the dropped file opens');
   await page.keyboard.type('y');
@@ -383,13 +387,15 @@ try {
   await page.evaluate(() => {
     const drop = new DataTransfer();
     drop.items.add(new File(['not a sprite\n'], 'notes.txt', { type: 'text/plain' }));
-    document.getElementById('stage').dispatchEvent(new DragEvent('drop', { dataTransfer: drop, bubbles: true, cancelable: true }));
+    const event = new DragEvent('drop', { dataTransfer: drop, bubbles: true, cancelable: true });
+    document.getElementById('stage').dispatchEvent(event);
   });
   await until(() => document.body.dataset.ending === 'refused', null, 'the refusal of notes.txt');
   const refusal = await page.evaluate(() => document.getElementById('status-text').textContent);
   check(/^morvantilux: notes\.txt: .+/.test(refusal) && !refusal.includes('\n'),
     `a file that is no sprite is refused in one line (${refusal})`);
-  check(await page.evaluate(() => !document.getElementById('ended').hidden), 'after the refusal the page says the program has ended');
+  check(await page.evaluate(() => !document.getElementById('ended').hidden),
+    'after the refusal the page says the program has ended');
 } catch (e) {
   check(false, `the run went on without a fault (${e.message})`);
 } finally {

@@ -8,7 +8,10 @@ namespace {
 
 // The page looks at the file once the program sleeps again: the save is
 // then over (its read-back included).
+// The bodies are JavaScript, which the C++ format would break.
+// clang-format off
 EM_JS(void, morv_file_saved, (const char* path), { Module.morvPage.fileSaved(UTF8ToString(path)); });
+// clang-format on
 
 }  // namespace
 

@@ -32,6 +32,8 @@ struct PageEvent {
 static_assert(sizeof(PageEvent) == 9 * 4 + 64);
 
 // The page's half of the host (web_page.js keeps its state in Module.morvPage).
+// The bodies are JavaScript, which the C++ format would break.
+// clang-format off
 EM_JS(int, morv_take_event, (PageEvent * out), { return Module.morvPage.takeEvent(out); });
 EM_ASYNC_JS(void, morv_wait_for_input, (double limitMs), { await Module.morvPage.waitForInput(limitMs); });
 EM_JS(void, morv_put_picture, (const std::uint32_t* rgba, int width, int height, const PixelRect* rects, int count),
@@ -40,6 +42,7 @@ EM_JS(void, morv_clear_canvas, (), { Module.morvPage.clearCanvas(); });
 EM_JS(void, morv_forget_input, (), { Module.morvPage.forgetInput(); });
 EM_JS(void, morv_ring_bell, (int frequencyHz, int durationMs, double gain),
       { Module.morvPage.ringBell(frequencyHz, durationMs, gain); });
+// clang-format on
 
 static_assert(sizeof(PixelRect) == 4 * sizeof(int), "the page reads rectangles as four ints");
 

@@ -20,10 +20,13 @@
 
 namespace {
 
+// The bodies are JavaScript, which the C++ format would break.
+// clang-format off
 EM_JS(void, morv_program_ended, (const char* how), { Module.morvPage.programEnded(UTF8ToString(how)); });
 EM_JS(void, morv_page_note, (const char* text), { Module.morvPage.note(UTF8ToString(text)); });
 EM_JS(void, morv_console_error, (const char* text), { console.error(UTF8ToString(text)); });
 EM_JS(void, morv_console_warning, (const char* text), { console.warn(UTF8ToString(text)); });
+// clang-format on
 
 const char* endingName(morv::devices::EndReason reason) {
     using morv::devices::EndReason;
