@@ -42,7 +42,17 @@ void Machine::waitForInput(std::chrono::milliseconds limit) {
 
 void Machine::idle() {
     presentIfChanged();
-    host_.idle(*this);
+    // The mouse reported states that the program has not read yet, and it
+    // has been reading them since it last looked for input: on a PC its
+    // polling would meet them at once, so it must not sleep now. A program
+    // that does not read the mouse (a dialog waiting for a key) sleeps.
+    const std::size_t unread = mouse_.unreadStates();
+    if (unread > 0 && unread < unreadAfterIdle_) {
+        host_.pollEvents(*this);
+    } else {
+        host_.idle(*this);
+    }
+    unreadAfterIdle_ = mouse_.unreadStates();
     afterDelivery();
 }
 

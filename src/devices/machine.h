@@ -68,6 +68,7 @@ private:
     MouseDriver mouse_;
     PresentedPage presented_;
     std::uint64_t keyDowns_ = 0;
+    std::size_t unreadAfterIdle_ = 0;  // mouse states unread when the last idle ended
     std::uint64_t presentedChange_ = ~std::uint64_t{0};
     platform::PointerView presentedPointer_;
     platform::CaretView presentedCaret_;

@@ -76,6 +76,23 @@ TEST_F(MousePaintingTest, ATapWhosePressAndReleaseArriveTogetherPaints) {
     EXPECT_EQ(at("tapped").pixel(40 + 3, 50 + 2), 1);
 }
 
+TEST_F(MousePaintingTest, ClicksFasterThanTheLoopAllPaintBeforeTheProgramWaitsAgain) {
+    // Each batch is a click arriving while the program waits; the program
+    // reads the reported states one a pass, and must read them all before
+    // it waits for the next batch (the checkpoint comes in such a wait).
+    openEditor(script, 12, 12);
+    for (int c = 0; c < 10; ++c) {
+        script.together([c](platform::Script& s) {
+            s.pointer(insideX(c), insideY(c)).button(left, true).button(left, false);
+        });
+    }
+    checkpoint("clicked");
+    EXPECT_TRUE(run().scriptExhausted());
+    for (int c = 0; c < 10; ++c) {
+        EXPECT_TRUE(cellFilled(at("clicked"), c, c, 1)) << "click " << c;
+    }
+}
+
 TEST_F(MousePaintingTest, AStrokeThatArrivesAtOncePaintsEveryReportedCellAndNoOther) {
     openEditor(script, 10, 10);
     script.together([](platform::Script& s) {
