@@ -777,6 +777,18 @@ def run_continue(session, path, saved):
                       % (written.hex(' '), want.hex(' ')))
     print('continued sprite saved %d bytes, as computed' % len(written))
 
+    # Quick clicks, as a touchpad's taps send them: each press and its release
+    # back to back, and the next click right behind, in one xdotool command.
+    taps = [(c, 7) for c in range(8)]
+    burst = []
+    for cell in taps:
+        x, y = mode9.window_point(*m.cell_centre(cell))
+        burst += ['mousemove', '--window', s.window, str(x), str(y), 'click', '1']
+        m.move_pointer(*m.cell_centre(cell))
+        m.mouse_paint(cell)
+    s.tool('xdotool', *burst)
+    s.wait_for('every quick click painted', check_editor(mode9, m))
+
     s.key('F10')
     s.wait_for('quit question', check_page_one(mode9, m, 10))
     s.type('y')
