@@ -17,13 +17,16 @@
 
 #include "spritefile/fault_file_system.h"
 #include "spritefile/safe_write.h"
+#include "support/sprite_bytes.h"
 #include "support/temp_dir.h"
 
 namespace morv::spritefile {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
+using morv::testing::Bytes;
+using morv::testing::readBytes;
+using morv::testing::writeBytes;
 using morv::testing::TempDir;
 using testing::FaultFileSystem;
 
@@ -32,16 +35,6 @@ constexpr uid_t secondSpareUser = 65533;
 
 const Bytes oldContent = {'o', 'l', 'd'};
 const Bytes newContent = {'n', 'e', 'w', ' ', 'b', 'y', 't', 'e', 's'};
-
-Bytes readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeAll(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 struct stat statOf(const fs::path& path) {
     struct stat st {};
@@ -62,7 +55,7 @@ protected:
     void SetUp() override {
         // World-searchable, so the spare users of the tests reach it.
         ASSERT_EQ(::chmod(dir.path.c_str(), 0755), 0);
-        writeAll(dir.path / "sprite.spr", oldContent);
+        writeBytes(dir.path / "sprite.spr", oldContent);
     }
     static bool root() { return ::geteuid() == 0; }
     std::string at(const std::string& name) const { return dir.file(name); }
@@ -82,7 +75,7 @@ TEST_F(SaveKeeps, AnotherUsersFileKeepsItsOwnerGroupAndMode) {
     EXPECT_EQ(st.st_uid, spareUser);
     EXPECT_EQ(st.st_gid, spareUser);
     EXPECT_EQ(st.st_mode & 07777, 0600U);
-    EXPECT_EQ(readAll(dir.path / "sprite.spr"), newContent);
+    EXPECT_EQ(readBytes(dir.path / "sprite.spr"), newContent);
 }
 
 TEST_F(SaveKeeps, SetIdBitsSurviveTheChangeOfOwner) {
@@ -117,7 +110,7 @@ TEST_F(SaveKeeps, AFileWhoseOwnerCannotBeKeptIsRefused) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(readAll(dir.path / "sprite.spr"), oldContent);
+    EXPECT_EQ(readBytes(dir.path / "sprite.spr"), oldContent);
     EXPECT_EQ(statOf(dir.path / "sprite.spr").st_uid, spareUser);
     EXPECT_EQ(entries(dir.path), (std::set<std::string>{"sprite.spr"}));
 }
@@ -128,8 +121,8 @@ TEST_F(SaveKeeps, AFileWithOtherHardLinksIsRefusedAndEveryNameKeepsItsContent) {
     EXPECT_EQ(r.error, FileError::pathFileAccess);
     EXPECT_EQ(r.problem, WriteProblem::hardLinks);
     EXPECT_EQ(writeFailureReason(r), "it has other hard links, which would go on naming the old content");
-    EXPECT_EQ(readAll(dir.path / "sprite.spr"), oldContent);
-    EXPECT_EQ(readAll(dir.path / "other.spr"), oldContent);
+    EXPECT_EQ(readBytes(dir.path / "sprite.spr"), oldContent);
+    EXPECT_EQ(readBytes(dir.path / "other.spr"), oldContent);
     EXPECT_EQ(statOf(dir.path / "sprite.spr").st_ino, statOf(dir.path / "other.spr").st_ino);
     EXPECT_EQ(entries(dir.path), (std::set<std::string>{"other.spr", "sprite.spr"}));
 }
@@ -139,7 +132,7 @@ TEST_F(SaveKeeps, ADanglingLinkGetsItsTargetCreated) {
     fs::create_symlink("../made.spr", dir.path / "sub" / "link.spr");
     ASSERT_TRUE(writeFileSafely(posix, at("sub/link.spr"), newContent).ok());
     EXPECT_TRUE(fs::is_symlink(dir.path / "sub" / "link.spr"));
-    EXPECT_EQ(readAll(dir.path / "made.spr"), newContent);
+    EXPECT_EQ(readBytes(dir.path / "made.spr"), newContent);
     EXPECT_EQ(entries(dir.path), (std::set<std::string>{"made.spr", "sprite.spr", "sub"}));
     EXPECT_EQ(entries(dir.path / "sub"), (std::set<std::string>{"link.spr"}));
 }
@@ -150,7 +143,7 @@ TEST_F(SaveKeeps, AChainOfLinksIsFollowedToItsEnd) {
     ASSERT_TRUE(writeFileSafely(posix, at("second.spr"), newContent).ok());
     EXPECT_TRUE(fs::is_symlink(dir.path / "first.spr"));
     EXPECT_TRUE(fs::is_symlink(dir.path / "second.spr"));
-    EXPECT_EQ(readAll(dir.path / "sprite.spr"), newContent);
+    EXPECT_EQ(readBytes(dir.path / "sprite.spr"), newContent);
 }
 
 // Links in a sticky directory that anyone may write, as /tmp is: who owns the
@@ -178,7 +171,7 @@ TEST_P(StickyDirectoryLink, IsFollowedOnlyWhereTheKernelWouldFollowIt) {
 
     const WriteResult r = writeFileSafely(posix, link.string(), newContent);
     EXPECT_EQ(r.ok(), c.followed) << writeFailureReason(r);
-    EXPECT_EQ(readAll(dir.path / "sprite.spr"), c.followed ? newContent : oldContent);
+    EXPECT_EQ(readBytes(dir.path / "sprite.spr"), c.followed ? newContent : oldContent);
     EXPECT_TRUE(fs::is_symlink(link));
     if (!c.followed) {
         EXPECT_EQ(r.error, FileError::permissionDenied);
@@ -212,7 +205,7 @@ TEST_F(SaveKeeps, ALinkOfTheStickyDirectorysOwnerIsFollowed) {
     fs::create_symlink(dir.path / "sprite.spr", link);
     ASSERT_EQ(::lchown(link.c_str(), spareUser, spareUser), 0);
     ASSERT_TRUE(writeFileSafely(posix, link.string(), newContent).ok());
-    EXPECT_EQ(readAll(dir.path / "sprite.spr"), newContent);
+    EXPECT_EQ(readBytes(dir.path / "sprite.spr"), newContent);
 }
 
 // A link anywhere else is followed whoever owns it, as the kernel does.
@@ -224,7 +217,7 @@ TEST_F(SaveKeeps, AnotherUsersLinkOutsideStickyDirectoriesIsFollowed) {
     fs::create_symlink("sprite.spr", link);
     ASSERT_EQ(::lchown(link.c_str(), spareUser, spareUser), 0);
     ASSERT_TRUE(writeFileSafely(posix, link.string(), newContent).ok());
-    EXPECT_EQ(readAll(dir.path / "sprite.spr"), newContent);
+    EXPECT_EQ(readBytes(dir.path / "sprite.spr"), newContent);
 }
 
 // Without O_TMPFILE the named temporary file does the same work.

@@ -15,13 +15,16 @@
 
 #include "spritefile/interrupted_write.h"
 #include "spritefile/safe_write.h"
+#include "support/sprite_bytes.h"
 #include "support/temp_dir.h"
 
 namespace morv::spritefile {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
+using morv::testing::Bytes;
+using morv::testing::readBytes;
+using morv::testing::writeBytes;
 using morv::testing::TempDir;
 using testing::Interrupted;
 using testing::Interruption;
@@ -29,11 +32,6 @@ using testing::StopAt;
 
 const Bytes oldContent = {'o', 'l', 'd'};
 const Bytes newContent(5000, 0x5A);
-
-Bytes readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 bool hasTemporary(const std::set<std::string>& names) {
     for (const auto& n : names) {
@@ -72,7 +70,7 @@ TEST_P(InterruptedSave, LeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(hasTemporary(r.entriesWhileStopped), c.namedWhileStopped || !unnamed);
     EXPECT_EQ(r.endSignal, c.how.signal);
     EXPECT_EQ(testing::entriesOf(dir.path), (std::set<std::string>{"sprite.spr"}));
-    EXPECT_EQ(readAll(dir.path / "sprite.spr"), oldContent);
+    EXPECT_EQ(readBytes(dir.path / "sprite.spr"), oldContent);
 }
 
 std::vector<SignalCase> signalCases() {
@@ -119,7 +117,7 @@ TEST(InterruptedSaveWithOwnHandler, GoesToTheHandlerAndTheSaveFinishes) {
         EXPECT_EQ(r.endSignal, 0);
         EXPECT_EQ(r.exitCode, 0) << (named ? "named" : "unnamed");
         EXPECT_EQ(testing::entriesOf(dir.path), (std::set<std::string>{"sprite.spr"}));
-        EXPECT_EQ(readAll(dir.path / "sprite.spr"), newContent);
+        EXPECT_EQ(readBytes(dir.path / "sprite.spr"), newContent);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "spritefile/file_error.h"
 #include "spritefile/latin1.h"
 #include "spritefile/sprite_file.h"
+#include "support/sprite_bytes.h"
 #include "support/case_names.h"
 
 using morv::testing::nameOf;
@@ -26,22 +27,14 @@ namespace morv::spritefile {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
+using morv::testing::Bytes;
+using morv::testing::readBytes;
+using morv::testing::writeBytes;
 using testing::FaultFileSystem;
 
 const Bytes oldContent = {'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', ' ', 'o', 'f', ' ', 't',
                           'h', 'e', ' ', 'f', 'i', 'l', 'e', ',', ' ', 'l', 'o', 'n', 'g', 'e', 'r'};
 const Bytes newContent = {0xFD, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x01, 0x00, 0x01, 0x00};
-
-Bytes readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeAll(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::uint32_t permissionsOf(const fs::path& path) {
     struct stat st {};
@@ -56,7 +49,7 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "morv-safe-write-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
-        writeAll(dir_ / "sprite.spr", oldContent);
+        writeBytes(dir_ / "sprite.spr", oldContent);
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -76,7 +69,7 @@ protected:
 TEST_F(SafeWrite, CreatesNewFileWithExactBytes) {
     const WriteResult r = writeSpriteFile(at("new.spr"), std::span(newContent).subspan(7));
     ASSERT_TRUE(r.ok()) << r.number();
-    EXPECT_EQ(readAll(dir_ / "new.spr"), newContent);
+    EXPECT_EQ(readBytes(dir_ / "new.spr"), newContent);
     EXPECT_EQ(entries(), (std::set<std::string>{"new.spr", "sprite.spr"}));
 }
 
@@ -84,7 +77,7 @@ TEST_F(SafeWrite, ReplacesLongerFileWithShorterOne) {
     ASSERT_GT(oldContent.size(), newContent.size());
     const WriteResult r = writeFileSafely(*std::make_unique<PosixFileSystem>(), at("sprite.spr"), newContent);
     ASSERT_TRUE(r.ok()) << r.number();
-    EXPECT_EQ(readAll(dir_ / "sprite.spr"), newContent);
+    EXPECT_EQ(readBytes(dir_ / "sprite.spr"), newContent);
     EXPECT_EQ(entries(), (std::set<std::string>{"sprite.spr"}));
 }
 
@@ -101,7 +94,7 @@ TEST_F(SafeWrite, RelativeNameLandsInWorkingDirectory) {
     const WriteResult r = writeFileSafely(posix, "here.spr", newContent);
     fs::current_path(before);
     ASSERT_TRUE(r.ok()) << r.number();
-    EXPECT_EQ(readAll(dir_ / "here.spr"), newContent);
+    EXPECT_EQ(readBytes(dir_ / "here.spr"), newContent);
     EXPECT_EQ(entries(), (std::set<std::string>{"here.spr", "sprite.spr"}));
 }
 
@@ -115,7 +108,7 @@ TEST_F(SafeWrite, ShortWritesAreCarriedOn) {
     FaultFileSystem faults;
     faults.writeChunk = 3;
     ASSERT_TRUE(writeFileSafely(faults, at("sprite.spr"), newContent).ok());
-    EXPECT_EQ(readAll(dir_ / "sprite.spr"), newContent);
+    EXPECT_EQ(readBytes(dir_ / "sprite.spr"), newContent);
 }
 
 TEST_F(SafeWrite, FollowsSymbolicLinkAndKeepsIt) {
@@ -124,7 +117,7 @@ TEST_F(SafeWrite, FollowsSymbolicLinkAndKeepsIt) {
     PosixFileSystem posix;
     ASSERT_TRUE(writeFileSafely(posix, at("sub/link.spr"), newContent).ok());
     EXPECT_TRUE(fs::is_symlink(dir_ / "sub" / "link.spr"));
-    EXPECT_EQ(readAll(dir_ / "sprite.spr"), newContent);
+    EXPECT_EQ(readBytes(dir_ / "sprite.spr"), newContent);
     EXPECT_EQ(entries(), (std::set<std::string>{"sprite.spr", "sub"}));
 }
 
@@ -164,7 +157,7 @@ TEST_P(SafeWriteReadOnly, ReadOnlyFileIsRefused) {
     EXPECT_EQ(permissionsOf(dir_ / "sprite.spr"), GetParam());
     EXPECT_EQ(entries(), (std::set<std::string>{"sprite.spr"}));
     ASSERT_EQ(::chmod(at("sprite.spr").c_str(), 0600), 0);  // readable again, for any user
-    EXPECT_EQ(readAll(dir_ / "sprite.spr"), oldContent);
+    EXPECT_EQ(readBytes(dir_ / "sprite.spr"), oldContent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SafeWriteReadOnly, ::testing::Values(0444U, 0400U, 0555U, 0000U, 04444U),
@@ -203,7 +196,7 @@ TEST_P(SafeWriteFailure, LeavesEverythingAsItWas) {
 
     EXPECT_EQ(r.error, c.expected) << "errno " << r.systemError;
     EXPECT_FALSE(r.ok());
-    EXPECT_EQ(readAll(dir_ / "sprite.spr"), oldContent);
+    EXPECT_EQ(readBytes(dir_ / "sprite.spr"), oldContent);
     EXPECT_EQ(entries(), before);  // no temporary left, nothing new
     for (const auto& temp : faults.created) {
         EXPECT_FALSE(fs::exists(temp)) << temp;
@@ -317,7 +310,7 @@ TEST_F(SafeWrite, PermissionsThatCannotBeKeptAreAFailure) {
     faults.permissionsError = EPERM;
     const WriteResult r = writeFileSafely(faults, at("sprite.spr"), newContent);
     EXPECT_EQ(r.error, FileError::permissionDenied);
-    EXPECT_EQ(readAll(dir_ / "sprite.spr"), oldContent);
+    EXPECT_EQ(readBytes(dir_ / "sprite.spr"), oldContent);
     EXPECT_EQ(entries(), (std::set<std::string>{"sprite.spr"}));
 }
 
@@ -333,7 +326,7 @@ TEST_F(SafeWrite, DataBeyondTheLengthWordIsRefused) {
     const Bytes tooLong(maxSpriteDataLength + 1, 0);
     EXPECT_EQ(writeSpriteFile(faults, at("sprite.spr"), tooLong).error, FileError::pathFileAccess);
     EXPECT_TRUE(faults.created.empty());
-    EXPECT_EQ(readAll(dir_ / "sprite.spr"), oldContent);
+    EXPECT_EQ(readBytes(dir_ / "sprite.spr"), oldContent);
 }
 
 }  // namespace
