@@ -82,9 +82,8 @@ TEST_F(MousePaintingTest, ClicksFasterThanTheLoopAllPaintBeforeTheProgramWaitsAg
     // it waits for the next batch (the checkpoint comes in such a wait).
     openEditor(script, 12, 12);
     for (int c = 0; c < 10; ++c) {
-        script.together([c](platform::Script& s) {
-            s.pointer(insideX(c), insideY(c)).button(left, true).button(left, false);
-        });
+        script.together(
+            [c](platform::Script& s) { s.pointer(insideX(c), insideY(c)).button(left, true).button(left, false); });
     }
     checkpoint("clicked");
     EXPECT_TRUE(run().scriptExhausted());

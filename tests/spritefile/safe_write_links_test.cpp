@@ -26,8 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using morv::testing::Bytes;
 using morv::testing::readBytes;
-using morv::testing::writeBytes;
 using morv::testing::TempDir;
+using morv::testing::writeBytes;
 using testing::FaultFileSystem;
 
 constexpr uid_t spareUser = 65534;

@@ -24,8 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using morv::testing::Bytes;
 using morv::testing::readBytes;
-using morv::testing::writeBytes;
 using morv::testing::TempDir;
+using morv::testing::writeBytes;
 using testing::Interrupted;
 using testing::Interruption;
 using testing::StopAt;

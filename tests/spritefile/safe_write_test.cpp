@@ -18,8 +18,8 @@
 #include "spritefile/file_error.h"
 #include "spritefile/latin1.h"
 #include "spritefile/sprite_file.h"
-#include "support/sprite_bytes.h"
 #include "support/case_names.h"
+#include "support/sprite_bytes.h"
 
 using morv::testing::nameOf;
 
