@@ -368,7 +368,7 @@ web_figures() {
     elif [ ! -x "$root/bench/measure_web.sh" ]; then
         echo "web page: not measured (no bench/measure_web.sh)" >"$results/web.note"
     else
-        "$root/bench/measure_web.sh" "$web" >"$results/web" 2>"$work/web.log" ||
+        MORV_WEB_FIGURES=lines "$root/bench/measure_web.sh" "$web" >"$results/web" 2>"$work/web.log" ||
             echo "web page: bench/measure_web.sh failed: $(tail -n 1 "$work/web.log")" >"$results/web.note"
     fi
 }

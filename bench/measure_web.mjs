@@ -185,10 +185,17 @@ c.focus();</script>`);
   rmSync(floorDir, { recursive: true, force: true });
 }
 
-const w = Math.max(...rows.map((r) => r[0].length));
-const v = Math.max(...rows.map((r) => r[1].length));
-console.log(`${'figure'.padEnd(w)} | ${'measured'.padEnd(v)} | goal`);
-for (const [figure, measured, goal, met] of rows) {
-  console.log(`${figure.padEnd(w)} | ${measured.padEnd(v)} | ${goal}${met ? '  ' + met : ''}`);
+if (process.env.MORV_WEB_FIGURES === 'lines') {
+  // For bench/measure.sh: FIGURE|MEASURED|GOAL|MET, MET 1 met, 0 missed, empty without a goal.
+  for (const [figure, measured, goal, met] of rows) {
+    console.log([figure.replace(/^  /, '... '), measured, goal, met === 'met' ? '1' : met === 'MISSED' ? '0' : ''].join('|'));
+  }
+} else {
+  const w = Math.max(...rows.map((r) => r[0].length));
+  const v = Math.max(...rows.map((r) => r[1].length));
+  console.log(`${'figure'.padEnd(w)} | ${'measured'.padEnd(v)} | goal`);
+  for (const [figure, measured, goal, met] of rows) {
+    console.log(`${figure.padEnd(w)} | ${measured.padEnd(v)} | ${goal}${met ? '  ' + met : ''}`);
+  }
 }
 process.exit(rows.some((r) => r[3] === 'MISSED') ? 1 : 0);
