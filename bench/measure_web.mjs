@@ -188,7 +188,8 @@ c.focus();</script>`);
 if (process.env.MORV_WEB_FIGURES === 'lines') {
   // For bench/measure.sh: FIGURE|MEASURED|GOAL|MET, MET 1 met, 0 missed, empty without a goal.
   for (const [figure, measured, goal, met] of rows) {
-    console.log([figure.replace(/^  /, '... '), measured, goal, met === 'met' ? '1' : met === 'MISSED' ? '0' : ''].join('|'));
+    const judged = met === 'met' ? '1' : met === 'MISSED' ? '0' : '';
+    console.log([figure.replace(/^  /, '... '), measured, goal, judged].join('|'));
   }
 } else {
   const w = Math.max(...rows.map((r) => r[0].length));
