@@ -157,7 +157,7 @@ c.focus();</script>`);
   const frame = 1000 / 60;
   row('key press to changed canvas pixel, editor (median, worst)',
     `${editor.median.toFixed(1)} ms, ${editor.worst.toFixed(1)} ms`, 'within one frame', editor.medianFrames <= 1);
-  row('  in animation frames (median, worst)', `${editor.medianFrames}, ${editor.worstFrames}`, '1');
+  row('  in animation frames (median, worst)', `${editor.medianFrames}, ${editor.worstFrames}`, '');
   row('key press to changed canvas pixel, bare canvas (floor)',
     `${floor.median.toFixed(1)} ms, ${floor.worst.toFixed(1)} ms`, '');
   row('  in animation frames (median, worst)', `${floor.medianFrames}, ${floor.worstFrames}`, '');
