@@ -19,13 +19,7 @@
 #error "MORV_EDITOR names the built morvantilux"
 #endif
 
-#if defined(__SANITIZE_ADDRESS__)
-#define MORV_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MORV_UNDER_ASAN 1
-#endif
-#endif
+#include "support/sanitizers.h"
 
 namespace morv::testing {
 namespace {

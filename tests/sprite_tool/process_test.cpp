@@ -14,13 +14,7 @@
 #include "spritefile/sprite_file.h"
 #include "tool_fixture.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define MORV_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MORV_UNDER_ASAN 1
-#endif
-#endif
+#include "support/sanitizers.h"
 
 #ifndef MORV_SPRITE_TOOL
 #error "MORV_SPRITE_TOOL names the built morvantilux-sprite"
