@@ -268,7 +268,8 @@ void SdlPicture::mapAxes() {
             begin = std::min(begin, windowOf[static_cast<std::size_t>(p) + 1]);
         }
     };
-    mapAxis(picture_.width, width_, pageX_, windowX_);
+    std::vector<int> pageColumnOf;  // the columns are filled page pixel by page pixel
+    mapAxis(picture_.width, width_, pageColumnOf, windowX_);
     mapAxis(picture_.height, height_, pageY_, windowY_);
 }
 

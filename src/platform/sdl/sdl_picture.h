@@ -85,9 +85,9 @@ private:
     ChangedArea pending_;      // page rectangles waiting to be put
     bool wholeWindow_ = true;  // the whole window waits
     // The window position where each page column and row begins (one more
-    // entry for the end), and the page column and row of each window one.
+    // entry for the end), and the page row of each window row.
     PixelRect picture_;
-    std::vector<int> windowX_, windowY_, pageX_, pageY_;
+    std::vector<int> windowX_, windowY_, pageY_;
     int mappedWindowWidth_ = -1, mappedWindowHeight_ = -1, mappedWidth_ = -1, mappedHeight_ = -1;
 };
 
