@@ -1,4 +1,6 @@
-// A keyboard over a scripted input source and a real Screen in mode 9.
+// A keyboard over a scripted input source and a real Screen in mode 9. The
+// keys are made as the headless host's scripts make them; what differs is
+// the delivery, timed per key, straight into the keyboard without a machine.
 //
 // The script is a list of key events, each arriving some milliseconds after
 // the one before. Events are delivered to Keyboard::enqueue only when the
@@ -14,10 +16,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "devices/keyboard.h"
 #include "devices/screen_fixture.h"
+#include "platform/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/us_layout.h"
 
@@ -50,16 +54,16 @@ public:
         const auto key = platform::keyForCharacter(static_cast<char>(letter - 'A' + 'a'));
         return press(key->key, {.ctrl = true}, afterMs);
     }
-    // Each character as typed on a US keyboard; others as composed characters.
-    // Keys typed at one moment arrive together, as type-ahead does.
+    // Each character as the headless host's scripts type it (a US keyboard;
+    // others as composed characters), every key-down `everyMs` after the one
+    // before. Keys typed at one moment arrive together, as type-ahead does.
     ScriptedInput& type(std::string_view text, std::int64_t everyMs = 0) {
-        for (const char c : text) {
-            if (const auto key = platform::keyForCharacter(c)) {
-                press(key->key, {.shift = key->shift}, everyMs);
-            } else {
-                platform::KeyEvent composed;
-                composed.character = static_cast<std::uint8_t>(c);
-                event(composed, everyMs);
+        platform::Script typed;
+        typed.type(text);
+        for (const platform::Script::Item& item : typed.items()) {
+            const auto& key = std::get<platform::Script::Key>(item);
+            if (key.event.down) {
+                event(key.event, everyMs);
             }
         }
         return *this;
@@ -115,13 +119,11 @@ private:
         platform::KeyEvent event;
     };
 
+    // The key-down the headless host's scripts make of the key.
     static platform::KeyEvent keyDown(platform::PcKey key, platform::KeyModifiers held) {
-        platform::KeyEvent e;
-        e.scanCode = key.scanCode;
-        e.extended = key.extended;
-        e.modifiers = held;
-        e.character = platform::characterFor(key, held.shift, held.ctrl);
-        return e;
+        platform::Script pressed;
+        pressed.keyDown(key, held);
+        return std::get<platform::Script::Key>(pressed.items().front()).event;
     }
 
     void deliver(const platform::KeyEvent& e) {
