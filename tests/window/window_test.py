@@ -563,6 +563,19 @@ def bell_samples(path):
     return len(data) - data.count(0)
 
 
+def drag(s, view, m, cells):
+    """A stroke with the left button held over `cells`, each checked painted."""
+    s.pointer_to(view, *m.cell_centre(cells[0]))
+    s.button(True)
+    for i, cell in enumerate(cells):
+        if i:
+            s.pointer_to(view, *m.cell_centre(cell))
+        m.move_pointer(*m.cell_centre(cell))
+        m.mouse_paint(cell)
+        s.wait_for('mouse paint of %s' % (cell,), check_editor(view, m))
+    s.button(False)
+
+
 def run(session):
     s = session
     s.start_x_server()
@@ -624,16 +637,7 @@ def run(session):
 
     # A drag with the left button paints every cell the pointer rests on.
     press('F1', m.next_colour)
-    cells = [(5, 2), (6, 3), (7, 3)]
-    s.pointer_to(mode9, *m.cell_centre(cells[0]))
-    s.button(True)
-    for i, cell in enumerate(cells):
-        if i:
-            s.pointer_to(mode9, *m.cell_centre(cell))
-        m.move_pointer(*m.cell_centre(cell))
-        m.mouse_paint(cell)
-        s.wait_for('mouse paint of %s' % (cell,), check_editor(mode9, m))
-    s.button(False)
+    drag(s, mode9, m, [(5, 2), (6, 3), (7, 3)])
     s.pointer_to(mode9, 639, 349)
     m.move_pointer(639, 349)
     s.wait_for('pointer parked', check_editor(mode9, m))
@@ -732,16 +736,7 @@ def run_continue(session, path, saved):
 
     # A stroke over three cells, taken back whole by one Ctrl+Z.
     before = dict(m.cells)
-    stroke = [(1, 5), (2, 5), (3, 6)]
-    s.pointer_to(mode9, *m.cell_centre(stroke[0]))
-    s.button(True)
-    for i, cell in enumerate(stroke):
-        if i:
-            s.pointer_to(mode9, *m.cell_centre(cell))
-        m.move_pointer(*m.cell_centre(cell))
-        m.mouse_paint(cell)
-        s.wait_for('stroke over %s' % (cell,), check_editor(mode9, m))
-    s.button(False)
+    drag(s, mode9, m, [(1, 5), (2, 5), (3, 6)])
     s.key('ctrl+z')
     m.cells = before
     m.squares = []
