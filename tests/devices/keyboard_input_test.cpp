@@ -34,7 +34,7 @@ protected:
 };
 
 TEST_F(InputFieldsTest, ReturnsTheFieldsAndLeavesTheCursorBelowTheAnswer) {
-    input.type("12,34\r");
+    script.type("12,34\r");
     EXPECT_EQ(keyboard.inputFields(sizePrompt, twoIntegers), ints(12, 34));
     EXPECT_EQ(row(1), prompted("12,34"));
     expectCursorAt(2, 1);
@@ -42,15 +42,15 @@ TEST_F(InputFieldsTest, ReturnsTheFieldsAndLeavesTheCursorBelowTheAnswer) {
 
 TEST_F(InputFieldsTest, ThePromptIsPrintedUnchangedWhereTheCursorStands) {
     screen.moveTextCursor(10, 10);
-    input.type("n\r");
+    script.type("n\r");
     EXPECT_EQ(keyboard.inputFields("(Y,N)", oneString), std::vector<FieldValue>{std::string("n")});
     EXPECT_EQ(row(10), "         (Y,N)n");
 }
 
 TEST_F(InputFieldsTest, EnterLeftByAWaitIsAnEmptyAnswerAskedAgainBelow) {
-    input.press(keys::enter, {}, 100);
+    script.press(keys::enter, {}, 100);
     keyboard.waitForKey(0);
-    input.type("12,34\r");
+    script.type("12,34\r");
     EXPECT_EQ(keyboard.inputFields(sizePrompt, twoIntegers), ints(12, 34));
     EXPECT_EQ(row(1), prompted(""));
     EXPECT_EQ(row(2), "");
@@ -70,7 +70,7 @@ std::ostream& operator<<(std::ostream& out, const RedoCase& c) { return out << c
 class RedoFromStart : public InputFieldsTest, public ::testing::WithParamInterface<RedoCase> {};
 
 TEST_P(RedoFromStart, ReportsAndAsksAgainAtColumnOne) {
-    input.type(GetParam().rejected + "\r" + "1,2\r");
+    script.type(GetParam().rejected + "\r" + "1,2\r");
     EXPECT_EQ(keyboard.inputFields(sizePrompt, twoIntegers), ints(1, 2));
     std::vector<std::string> expected{prompted(GetParam().rejected), ""};
     if (!GetParam().message.empty())
@@ -91,37 +91,37 @@ INSTANTIATE_TEST_SUITE_P(Lines, RedoFromStart,
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(InputFieldsTest, KeysTypedBeforehandAreTheAnswer) {
-    input.type("7,8\r");
-    input.idle();
+    script.type("7,8\r");
+    machine.idle();
     ASSERT_EQ(keyboard.queueSize(), 4u);
     EXPECT_EQ(keyboard.inputFields(sizePrompt, twoIntegers), ints(7, 8));
-    EXPECT_TRUE(input.waitLimits.empty());
+    EXPECT_TRUE(host.waitLimits.empty());
 }
 
 TEST_F(InputFieldsTest, APrintableKeyThatEndedAWaitStartsTheAnswer) {
-    input.type("5");
+    script.type("5");
     keyboard.waitForKey(0);
-    input.type(",6\r");
+    script.type(",6\r");
     EXPECT_EQ(keyboard.inputFields(sizePrompt, twoIntegers), ints(5, 6));
 }
 
 TEST_F(InputFieldsTest, ACursorRightThatEndedAWaitIsABlankBeforeTheAnswer) {
-    input.press(keys::right);
+    script.press(keys::right);
     keyboard.waitForKey(0);
-    input.type("5,6\r");
+    script.type("5,6\r");
     EXPECT_EQ(keyboard.inputFields(sizePrompt, twoIntegers), ints(5, 6));
     EXPECT_EQ(row(1), prompted(" 5,6"));
 }
 
 TEST_F(InputFieldsTest, CtrlCBreaksOffAtTheEditingPositionAndEmptiesTheQueue) {
-    input.type("12").ctrl('C').type("34\r");
+    script.type("12").ctrl('C').type("34\r");
     EXPECT_THROW(keyboard.inputFields(sizePrompt, twoIntegers), BreakRequested);
     EXPECT_EQ(row(1), prompted("12*Break*"));
     EXPECT_TRUE(keyboard.queueEmpty());
 }
 
 TEST_F(InputFieldsTest, CtrlBreakWithTheCursorInsideTheLinePrintsThere) {
-    input.type("123").press(keys::left).press(keys::left).press(keys::pauseBreak, {.ctrl = true});
+    script.type("123").press(keys::left).press(keys::left).press(keys::pauseBreak, {.ctrl = true});
     EXPECT_THROW(keyboard.inputFields(sizePrompt, twoIntegers), BreakRequested);
     EXPECT_EQ(row(1), prompted("1*Break*"));
 }
@@ -131,7 +131,7 @@ TEST_F(InputFieldsTest, ALongAnswerRunsOnAndScrollsTheTextArea) {
     screen.printText("top", PrintEnd::noEnd);
     screen.moveTextCursor(24, 1);  // the last row of the text area
     const std::string answer(100, 'a');
-    input.type(answer + "\r", 1);
+    script.type(answer + "\r", 1);
     EXPECT_EQ(keyboard.inputFields("P: ", oneString), std::vector<FieldValue>{answer});
     // The line scrolled once while typed and once more for the line end.
     EXPECT_EQ(row(22), "P: " + answer.substr(0, 77));
@@ -142,17 +142,17 @@ TEST_F(InputFieldsTest, ALongAnswerRunsOnAndScrollsTheTextArea) {
 }
 
 TEST_F(InputFieldsTest, The256thCharacterIsRefusedWithTheBell) {
-    input.type(std::string(256, 'x') + "\r", 1);
+    script.type(std::string(256, 'x') + "\r", 1);
     EXPECT_EQ(keyboard.inputFields("", oneString), std::vector<FieldValue>{std::string(255, 'x')});
-    EXPECT_EQ(host.bells, 1);
+    EXPECT_EQ(host.bells(), 1);
 }
 
 TEST_F(InputFieldsTest, TypeAheadBeyondTheQueueIsLostWithTheBell) {
     // 18 keys at one moment: the last two would have made the answer 1,299.
-    input.type("1,2" + std::string(13, ' ') + "99");
-    input.type("\r", 1);
+    script.type("1,2" + std::string(13, ' ') + "99");
+    script.type("\r", 1);
     EXPECT_EQ(keyboard.inputFields("", twoIntegers), ints(1, 2));
-    EXPECT_EQ(host.bells, 2);
+    EXPECT_EQ(host.bells(), 2);
 }
 
 }  // namespace

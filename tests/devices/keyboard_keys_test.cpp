@@ -48,6 +48,7 @@ std::ostream& operator<<(std::ostream& out, const KeyCase& c) { return out << c.
 class KeyTranslation : public KeyboardTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(KeyTranslation, QueuesWhatTheKeyboardServiceGives) {
+    host.script().idle();  // what readKey finds when it polls an empty queue
     keyboard.enqueue(GetParam().event);
     EXPECT_EQ(keyboard.readKey(), GetParam().read);
     EXPECT_TRUE(keyboard.queueEmpty());
@@ -106,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 class CtrlBreak : public KeyboardTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(CtrlBreak, IsQueuedAndSkippedByReadKey) {
+    host.script().idle();  // what readKey finds when it polls an empty queue
     keyboard.enqueue(down(scan::scrollLock, withCtrl, 0, GetParam()));
     ASSERT_EQ(keyboard.queueSize(), 1u);
     EXPECT_EQ(keyboard.readKey(), "");
@@ -119,37 +121,37 @@ TEST_F(KeyboardTest, ReadKeyReturnsTheKeyAfterACtrlBreak) {
     keyboard.enqueue(down(scan::scrollLock, withCtrl, 0, true));
     keyboard.enqueue(down(scan::a, {}, 'a'));
     EXPECT_EQ(keyboard.readKey(), "a");
-    EXPECT_EQ(input.idleCalls, 0);
+    EXPECT_EQ(host.idleCalls, 0);
 }
 
 TEST_F(KeyboardTest, ReadKeyTakesKeysOldestFirst) {
-    input.type("xy").ctrl('C');
-    input.idle();
+    script.type("xy").ctrl('C');
+    machine.idle();
     EXPECT_EQ(keyboard.readKey(), "x");
     EXPECT_EQ(keyboard.readKey(), "y");
     EXPECT_EQ(keyboard.readKey(), "\x03");
 }
 
 TEST_F(KeyboardTest, ReadKeyOnAnEmptyQueueIdlesOnceAndReturnsWhatArrived) {
-    input.type("q");
+    script.type("q");
     EXPECT_EQ(keyboard.readKey(), "q");
-    EXPECT_EQ(input.idleCalls, 1);
+    EXPECT_EQ(host.idleCalls, 1);
 }
 
 TEST_F(KeyboardTest, ReadKeyOnAnEmptyQueueReturnsNothingAfterOneIdle) {
-    input.press(platform::keys::right, {}, 5000);
+    script.press(platform::keys::right, {}, 5000);
     EXPECT_EQ(keyboard.readKey(), "");
-    EXPECT_EQ(input.idleCalls, 1);
-    EXPECT_TRUE(input.waitLimits.empty());
+    EXPECT_EQ(host.idleCalls, 1);
+    EXPECT_TRUE(host.waitLimits.empty());
 }
 
 TEST_F(KeyboardTest, AFullQueueDropsThePressWithTheBell) {
     const std::string typed = "abcdefghijklmnopq";  // one more than the queue holds
     ASSERT_EQ(typed.size(), Keyboard::queueCapacity + 1);
-    input.type(typed);
-    input.idle();
+    script.type(typed);
+    machine.idle();
     EXPECT_EQ(keyboard.queueSize(), Keyboard::queueCapacity);
-    EXPECT_EQ(host.bells, 1);
+    EXPECT_EQ(host.bells(), 1);
     std::string read;
     while (!keyboard.queueEmpty()) read += keyboard.readKey();
     EXPECT_EQ(read, typed.substr(0, Keyboard::queueCapacity));

@@ -46,76 +46,76 @@ double limitMs(std::int64_t ticks) { return static_cast<double>(ticks) * 1000.0 
 
 TEST_F(KeyboardTest, ATimedWaitWithoutKeysEndsAtItsLimit) {
     for (const std::int32_t seconds : {1, 3, 5}) {
-        const std::int64_t start = input.now;
+        const std::int64_t start = host.nowMs();
         keyboard.waitForKey(seconds);
-        EXPECT_NEAR(static_cast<double>(input.now - start), limitMs(Keyboard::waitTicks(seconds)), 1.0) << seconds;
+        EXPECT_NEAR(static_cast<double>(host.nowMs() - start), limitMs(Keyboard::waitTicks(seconds)), 1.0) << seconds;
     }
 }
 
 TEST_F(KeyboardTest, AnUnlimitedWaitLastsUntilTheKey) {
     constexpr std::int64_t hour = 3'600'000;
     for (const std::int32_t seconds : {0, -5, 131072}) {
-        const std::int64_t start = input.now;
-        input.waitLimits.clear();
-        input.press(keys::space, {}, hour);
+        const std::int64_t start = host.nowMs();
+        host.waitLimits.clear();
+        script.press(keys::space, {}, hour);
         keyboard.waitForKey(seconds);
-        EXPECT_EQ(input.now - start, hour) << seconds;
-        ASSERT_FALSE(input.waitLimits.empty());
-        for (const auto limit : input.waitLimits) EXPECT_EQ(limit, platform::Host::noLimit) << seconds;
+        EXPECT_EQ(host.nowMs() - start, hour) << seconds;
+        ASSERT_FALSE(host.waitLimits.empty());
+        for (const auto limit : host.waitLimits) EXPECT_EQ(limit, platform::Host::noLimit) << seconds;
         keyboard.clearQueue();
     }
 }
 
 TEST_F(KeyboardTest, EnterThatEndsAWaitStaysQueued) {
-    input.press(keys::enter, {}, 300);
+    script.press(keys::enter, {}, 300);
     keyboard.waitForKey(0);
-    EXPECT_EQ(input.now, 300);
+    EXPECT_EQ(host.nowMs(), 300);
     EXPECT_EQ(keyboard.readKey(), "\r");
 }
 
 TEST_F(KeyboardTest, AKeyEndsATimedWaitEarly) {
-    input.press(keys::right, {}, 250);
+    script.press(keys::right, {}, 250);
     keyboard.waitForKey(1);
-    EXPECT_EQ(input.now, 250);
+    EXPECT_EQ(host.nowMs(), 250);
     EXPECT_EQ(keyboard.readKey(), std::string({'\0', '\x4d'}));
 }
 
 TEST_F(KeyboardTest, ShiftAloneEndsAWaitAndLeavesNothing) {
-    input.press(keys::leftShift, {.shift = true}, 40);
+    script.press(keys::leftShift, {.shift = true}, 40);
     keyboard.waitForKey(0);
-    EXPECT_EQ(input.now, 40);
+    EXPECT_EQ(host.nowMs(), 40);
     EXPECT_TRUE(keyboard.queueEmpty());
 }
 
 TEST_F(KeyboardTest, KeysQueuedBeforeTheWaitDoNotEndIt) {
-    input.type("a");
-    input.idle();
+    script.type("a");
+    machine.idle();
     ASSERT_EQ(keyboard.queueSize(), 1u);
     keyboard.waitForKey(1);
-    EXPECT_NEAR(static_cast<double>(input.now), limitMs(18), 1.0);
+    EXPECT_NEAR(static_cast<double>(host.nowMs()), limitMs(18), 1.0);
     EXPECT_EQ(keyboard.readKey(), "a");
 }
 
 // A key pressed before the wait was called is in the queue by the time the
 // wait begins, even when the host has not handed it over yet.
 TEST_F(KeyboardTest, KeysPressedBeforeTheWaitButNotYetDeliveredDoNotEndIt) {
-    input.pressedAlready(keys::enter).pressedAlready(keys::leftShift, {.shift = true});
+    script.pressedAlready(keys::enter).pressedAlready(keys::leftShift, {.shift = true});
     keyboard.waitForKey(1);
-    EXPECT_NEAR(static_cast<double>(input.now), limitMs(18), 1.0);
+    EXPECT_NEAR(static_cast<double>(host.nowMs()), limitMs(18), 1.0);
     EXPECT_EQ(keyboard.readKey(), "\r");
     EXPECT_TRUE(keyboard.queueEmpty());
 }
 
 TEST_F(KeyboardTest, AKeyAfterTheLimitIsNotSeenByTheWait) {
-    input.press(keys::space, {}, 2000);
+    script.press(keys::space, {}, 2000);
     keyboard.waitForKey(1);
-    EXPECT_LT(input.now, 1000);
+    EXPECT_LT(host.nowMs(), 1000);
     EXPECT_TRUE(keyboard.queueEmpty());
-    EXPECT_FALSE(input.exhausted());
+    EXPECT_FALSE(host.exhausted());
 }
 
 TEST_F(KeyboardTest, ACtrlBreakThatEndsAWaitBreaksTheNextLineInput) {
-    input.press(keys::pauseBreak, {.ctrl = true}, 10);
+    script.press(keys::pauseBreak, {.ctrl = true}, 10);
     keyboard.waitForKey(0);
     ASSERT_EQ(keyboard.queueSize(), 1u);
     const FieldType types[] = {FieldType::integer, FieldType::integer};
