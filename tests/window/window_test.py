@@ -563,6 +563,18 @@ def bell_samples(path):
     return len(data) - data.count(0)
 
 
+def save_as(s, view, m, path):
+    """F3, the answer y and the name, up to the message that names the file."""
+    s.key('F3')
+    s.wait_for('save question', check_page_one(view, m, 10))
+    s.type('y')
+    s.key('Return')
+    s.wait_for('file name prompt', check_page_one(view, m, 20))
+    s.type(path)
+    s.key('Return')
+    s.wait_for('saved message', check_page_one(view, m, 20))
+
+
 def drag(s, view, m, cells):
     """A stroke with the left button held over `cells`, each checked painted."""
     s.pointer_to(view, *m.cell_centre(cells[0]))
@@ -666,14 +678,7 @@ def run(session):
     if bell_samples(s.audio_file):
         raise Failure('the bell sounded before the save')
     path = os.path.join(s.workdir, 'sprite.bin')
-    s.key('F3')
-    s.wait_for('save question', check_page_one(mode9, m, 10))
-    s.type('y')
-    s.key('Return')
-    s.wait_for('file name prompt', check_page_one(mode9, m, 20))
-    s.type(path)
-    s.key('Return')
-    s.wait_for('saved message', check_page_one(mode9, m, 20))
+    save_as(s, mode9, m, path)
     deadline = time.monotonic() + WAIT_SECONDS
     while not bell_samples(s.audio_file):
         if time.monotonic() > deadline:
@@ -754,14 +759,7 @@ def run_continue(session, path, saved):
     s.wait_for('space paint in the colour taken', check_editor(mode9, m))
 
     again = os.path.join(s.workdir, 'again.bin')
-    s.key('F3')
-    s.wait_for('save question', check_page_one(mode9, m, 10))
-    s.type('y')
-    s.key('Return')
-    s.wait_for('file name prompt', check_page_one(mode9, m, 20))
-    s.type(again)
-    s.key('Return')
-    s.wait_for('saved message', check_page_one(mode9, m, 20))
+    save_as(s, mode9, m, again)
     s.key('x')
     s.wait_for('editor after the save', check_editor(mode9, m))
     with open(again, 'rb') as f:
