@@ -71,11 +71,7 @@ void Machine::presentIfChanged() {
         return;
     }
     presentedChange_ = screen_.changeCount();
-    platform::Frame frame;
-    frame.width = screen_.frameWidth();
-    frame.height = screen_.frameHeight();
-    frame.pixels = screen_.visiblePixels();
-    frame.palette = &screen_.palette();
+    platform::Frame frame = screen_.frame();
     frame.changed = presented_.update(frame.pixels, frame.width, frame.height, screen_.changes(), frame.whole);
     screen_.forgetChanges();
     if (!frame.whole && frame.changed.empty() && pointer == presentedPointer_ && caret == presentedCaret_) {

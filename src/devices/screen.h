@@ -88,8 +88,6 @@ public:
     // The visible page with the palette, and what drawing touched since
     // forgetChanges().
     std::span<const std::uint8_t> visiblePixels() const { return pageView(visiblePage_); }
-    int frameWidth() const { return frameWidth_; }
-    int frameHeight() const { return frameHeight_; }
     const platform::ChangedArea& changes() const { return changes_; }
     // The visible page with the palette as one whole picture.
     platform::Frame frame() const;
