@@ -19,50 +19,89 @@ std::span<const PixelRect> PresentedPage::update(std::span<const std::uint8_t> p
         shown_.resize(count);
         return {};
     }
-    const auto stride = static_cast<std::size_t>(width);
     for (const PixelRect& rect : touched.rects()) {
-        const PixelRect diff = differences(page, rect);
-        if (diff.width == 0) {
-            continue;
-        }
+        differences(page, rect);
+    }
+    const auto stride = static_cast<std::size_t>(width);
+    for (const PixelRect& diff : changed_) {
         for (int y = diff.y; y < diff.y + diff.height; ++y) {
             const std::size_t at = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(diff.x);
             std::memcpy(shown_.data() + at, page.data() + at, static_cast<std::size_t>(diff.width));
         }
-        changed_.push_back(diff);
     }
     return changed_;
 }
 
-PixelRect PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect rect) const {
+namespace {
+
+// Differences nearer than this many pixels, along a row or between rows,
+// share a rectangle: a put of a few unchanged pixels costs less than a put
+// of its own.
+constexpr int joinGap = 8;
+
+}  // namespace
+
+void PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect rect) {
     const auto stride = static_cast<std::size_t>(width_);
     const auto rowBytes = static_cast<std::size_t>(rect.width);
-    int top = -1;
-    int bottom = -1;
-    int left = rect.x + rect.width;
-    int right = rect.x - 1;
+    std::vector<Growing>& growing = growing_;
+    growing.clear();
+    const auto close = [this, &growing](std::size_t i) {
+        const Growing& g = growing[i];
+        changed_.push_back({g.left, g.top, g.right - g.left + 1, g.lastRow - g.top + 1});
+        growing[i] = growing.back();
+        growing.pop_back();
+    };
+    // Joins the run of differences from `left` to `right` on row `y` to the
+    // rectangles near it, which become one, or starts a rectangle.
+    const auto take = [&growing](int left, int right, int y) {
+        Growing joined{left, right, y, y};
+        for (std::size_t i = 0; i < growing.size();) {
+            if (joined.left <= growing[i].right + joinGap && growing[i].left <= joined.right + joinGap) {
+                joined.left = std::min(joined.left, growing[i].left);
+                joined.right = std::max(joined.right, growing[i].right);
+                joined.top = std::min(joined.top, growing[i].top);
+                growing[i] = growing.back();
+                growing.pop_back();
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        growing.push_back(joined);
+    };
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        for (std::size_t i = 0; i < growing.size();) {
+            if (y - growing[i].lastRow > joinGap) {
+                close(i);
+            } else {
+                ++i;
+            }
+        }
         const std::size_t at = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(rect.x);
         const std::uint8_t* now = page.data() + at;
         const std::uint8_t* was = shown_.data() + at;
         if (std::memcmp(now, was, rowBytes) == 0) {
             continue;
         }
-        if (top < 0) {
-            top = y;
+        for (int c = 0; c < rect.width;) {
+            if (now[c] == was[c]) {
+                ++c;
+                continue;
+            }
+            const int first = c;
+            int last = c;
+            for (++c; c < rect.width && c - last <= joinGap; ++c) {
+                if (now[c] != was[c]) {
+                    last = c;
+                }
+            }
+            take(rect.x + first, rect.x + last, y);
         }
-        bottom = y;
-        int first = 0;
-        while (now[first] == was[first]) ++first;
-        int last = rect.width - 1;
-        while (now[last] == was[last]) --last;
-        left = std::min(left, rect.x + first);
-        right = std::max(right, rect.x + last);
     }
-    if (top < 0) {
-        return {};
+    while (!growing.empty()) {
+        close(growing.size() - 1);
     }
-    return {left, top, right - left + 1, bottom - top + 1};
 }
 
 }  // namespace morv::devices

@@ -23,13 +23,23 @@ public:
                                                 const platform::ChangedArea& touched, bool& whole);
 
 private:
-    // The differing part of `rect`, or an empty rectangle.
-    platform::PixelRect differences(std::span<const std::uint8_t> page, platform::PixelRect rect) const;
+    // Adds to changed_ the rectangles around the differences within `rect`:
+    // one for each cluster of them, so that a cell and its preview pixel far
+    // apart are two small rectangles and not the area between them.
+    void differences(std::span<const std::uint8_t> page, platform::PixelRect rect);
 
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> shown_;
     std::vector<platform::PixelRect> changed_;
+    // A rectangle of differences being grown row by row.
+    struct Growing {
+        int left;
+        int right;  // included
+        int top;
+        int lastRow;  // the last row with differences in it
+    };
+    std::vector<Growing> growing_;
 };
 
 }  // namespace morv::devices

@@ -31,6 +31,25 @@ TEST_F(PresentingTest, ACursorMovePresentsTheTwoOutlinesAndTheReadoutOnly) {
     EXPECT_LT(area, 2000) << "a grid of 450 by 245 pixels was drawn again, but little of it changed";
 }
 
+TEST_F(PresentingTest, AMousePaintPresentsTheCellAndItsPreviewPixelApart) {
+    // Cell (60, 40) lies far from its preview pixel (100, 90) and from the
+    // cursor's old outline at (0, 0); nothing between them changes.
+    openEditor(script, 90, 49);
+    script.idle(2).pointer(150 + 5 * 60 + 2, 50 + 5 * 40 + 2).idle(2).button(0, true).idle(1);
+    EXPECT_TRUE(run().scriptExhausted());
+    ASSERT_EQ(host.current().pixel(100, 90), 1) << "the click painted no preview pixel";
+    const auto& changed = host.lastChanged();
+    ASSERT_FALSE(changed.empty());
+    int area = 0;
+    for (const platform::PixelRect& r : changed) {
+        area += r.width * r.height;
+        EXPECT_TRUE(inside(r, 450, 250, 455, 255) || inside(r, 100, 90, 100, 90) || inside(r, 150, 50, 155, 55) ||
+                    inside(r, 0, 14, 639, 27))
+            << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    }
+    EXPECT_LT(area, 2000);
+}
+
 TEST_F(PresentingTest, APageFlipPresentsTheWholePicture) {
     // The same run twice, the second with F3's question on page 1 at its end.
     openEditor(script, 8, 8);
