@@ -563,14 +563,18 @@ def bell_samples(path):
     return len(data) - data.count(0)
 
 
-def save_as(s, view, m, path):
-    """F3, the answer y and the name, up to the message that names the file."""
+def save_as(s, view, m, path, type_name=None):
+    """F3, the answer y and the name (typed as it stands, or by `type_name`),
+    up to the message that names the file."""
     s.key('F3')
     s.wait_for('save question', check_page_one(view, m, 10))
     s.type('y')
     s.key('Return')
     s.wait_for('file name prompt', check_page_one(view, m, 20))
-    s.type(path)
+    if type_name:
+        type_name()
+    else:
+        s.type(path)
     s.key('Return')
     s.wait_for('saved message', check_page_one(view, m, 20))
 
@@ -758,8 +762,15 @@ def run_continue(session, path, saved):
     m.space()
     s.wait_for('space paint in the colour taken', check_editor(mode9, m))
 
-    again = os.path.join(s.workdir, 'again.bin')
-    save_as(s, mode9, m, again)
+    # The name's first letter made with a dead key, which the window
+    # system's input method composes.
+    again = os.path.join(s.workdir, '\u00e1gain.bin')
+
+    def type_with_dead_key():
+        s.type(s.workdir + '/')
+        s.key('dead_acute', 'a')
+        s.type('gain.bin')
+    save_as(s, mode9, m, again, type_with_dead_key)
     s.key('x')
     s.wait_for('editor after the save', check_editor(mode9, m))
     with open(again, 'rb') as f:

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/sdl/compose_locale.h"
 #include "platform/sdl/muted_stderr.h"
 #include "platform/sdl/sdl_bell.h"
 #include "platform/sdl/sdl_handles.h"
@@ -68,6 +69,7 @@ sdl::Video::Video() {
         // SDL tries each video driver in turn; the Wayland client library
         // complains on standard error when there is no Wayland session.
         const MutedStandardError quiet;
+        const LatinComposeLocale composeTable;
         failed = SDL_InitSubSystem(SDL_INIT_VIDEO);
     }
     if (failed != 0) {
@@ -89,7 +91,7 @@ struct SdlHost::Parts {
     SdlInput input{picture};
     SdlBell bell;
 
-    bool systemPointerHidden = false;
+    bool firstPictureTaken = false;
 
     Parts() { SDL_StartTextInput(); }
 };
@@ -113,12 +115,14 @@ int SdlHost::waitMs(int wantedMs) const {
 void SdlHost::present(const Frame& frame) {
     parts_->picture.take(frame);
     parts_->picture.showIfDue();
-    if (!parts_->systemPointerHidden) {
-        // The mouse driver's pointer is drawn over the picture. Hidden only
-        // after the first picture: making the empty cursor is a round trip
-        // to the window system that would hold that picture back.
+    if (!parts_->firstPictureTaken) {
+        // The round trips to the window system that the first picture need
+        // not wait for: the mouse driver's pointer is drawn over the picture,
+        // so the system's is hidden (making the empty cursor), and the
+        // window gets its smallest size.
         SDL_ShowCursor(SDL_DISABLE);
-        parts_->systemPointerHidden = true;
+        parts_->picture.limitSize();
+        parts_->firstPictureTaken = true;
     }
 }
 

@@ -1,6 +1,10 @@
 #include "platform/sdl/sdl_picture.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -35,6 +39,23 @@ std::uint32_t mapped(const SDL_PixelFormat* format, std::uint32_t argb) {
     return SDL_MapRGB(format, static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8), static_cast<Uint8>(argb));
 }
 
+// A new framebuffer's pages are not there yet: asked for all at once they
+// cost a fraction of faulting them in one by one while the first picture is
+// drawn into them (a millisecond for a 960 by 720 window).
+void populate(const SDL_Surface& surface) {
+#ifdef MADV_POPULATE_WRITE
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(surface.pixels);
+    const auto end = begin + static_cast<std::uintptr_t>(surface.pitch) * static_cast<std::uintptr_t>(surface.h);
+    if (surface.pixels == nullptr || page == 0 || end <= begin) {
+        return;
+    }
+    const std::uintptr_t first = begin / page * page;
+    // Only a speed-up: a kernel without it leaves the faults to the drawing.
+    madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#endif
+}
+
 }  // namespace
 
 SdlPicture::SdlPicture() {
@@ -52,7 +73,6 @@ SdlPicture::SdlPicture() {
     if (!window_) {
         throw HostStartError(std::string("cannot open the window: ") + SDL_GetError());
     }
-    SDL_SetWindowMinimumSize(window_.get(), minimumWidth, minimumHeight);
     if (SDL_GetWindowSurface(window_.get()) == nullptr) {
         throw HostStartError(std::string("cannot draw into the window: ") + SDL_GetError());
     }
@@ -61,6 +81,8 @@ SdlPicture::SdlPicture() {
     // moment later: a black window drawn first would be a whole window put
     // (two, with the expose that follows the mapping) in the way of it.
 }
+
+void SdlPicture::limitSize() { SDL_SetWindowMinimumSize(window_.get(), minimumWidth, minimumHeight); }
 
 void SdlPicture::updateRefreshRate() {
     SDL_DisplayMode mode{};
@@ -215,6 +237,7 @@ bool SdlPicture::surfaceFits() {
         surface_ = surface;
         surfaceWidth_ = surface->w;
         surfaceHeight_ = surface->h;
+        populate(*surface);
         shadow_.reset();
         if (surface->format->BytesPerPixel != 4) {
             // A framebuffer of another depth gets our 32-bit pixels through a blit.

@@ -36,6 +36,9 @@ public:
     // The whole window must be drawn again (expose, resize, full screen).
     void invalidate() { wholeWindow_ = true; }
     void updateRefreshRate();
+    // Gives the window its smallest size; a round trip to the window system,
+    // so it waits for the first picture.
+    void limitSize();
 
     // How long a wait may last, in milliseconds, so that neither a picture
     // held back by the refresh interval nor the caret's next blink is late;

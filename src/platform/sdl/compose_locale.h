@@ -1,0 +1,35 @@
+// The program takes Latin-1 characters only (text_input.h), yet Xlib's input
+// method builds its table of compose sequences, at the moment the video
+// subsystem opens it, for the user's locale: for a UTF-8 locale that is
+// 5,700 sequences read from text, a third of the time to the first picture.
+// The C locale's table is the one X keeps for Latin-1: dead keys and the
+// Compose key make the same Latin-1 characters with a tenth of the
+// sequences. A compose file of the user's own (XCOMPOSEFILE, ~/.XCompose) is
+// read either way.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace morv::platform {
+
+// Puts the C locale in the environment for as long as it lives, where the
+// input method is the local one (an input method server the user named in
+// XMODIFIERS may serve their own locale only), and puts back what was there.
+class LatinComposeLocale {
+public:
+    LatinComposeLocale();
+    ~LatinComposeLocale();
+    LatinComposeLocale(const LatinComposeLocale&) = delete;
+    LatinComposeLocale& operator=(const LatinComposeLocale&) = delete;
+
+private:
+    bool set_ = false;
+    std::optional<std::string> saved_;  // LC_ALL before, when it was set
+};
+
+// Whether `xmodifiers` names an input method server SDL talks to through
+// X: any but none, and IBus and Fcitx, which SDL reaches over D-Bus.
+bool namesInputMethodServer(const char* xmodifiers);
+
+}  // namespace morv::platform
