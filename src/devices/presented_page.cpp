@@ -39,6 +39,18 @@ namespace {
 // of its own.
 constexpr int joinGap = 8;
 
+// The first column from `c` on where the two rows differ, or `end`; alike
+// stretches are passed over eight pixels at a time.
+int nextDifference(const std::uint8_t* now, const std::uint8_t* was, int c, int end) {
+    while (c + 8 <= end && std::memcmp(now + c, was + c, 8) == 0) {
+        c += 8;
+    }
+    while (c < end && now[c] == was[c]) {
+        ++c;
+    }
+    return c;
+}
+
 }  // namespace
 
 void PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect rect) {
@@ -84,14 +96,12 @@ void PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect re
         if (std::memcmp(now, was, rowBytes) == 0) {
             continue;
         }
-        for (int c = 0; c < rect.width;) {
-            if (now[c] == was[c]) {
-                ++c;
-                continue;
-            }
+        int end = rect.width;
+        while (now[end - 1] == was[end - 1]) --end;  // the row differs somewhere
+        for (int c = nextDifference(now, was, 0, end); c < end; c = nextDifference(now, was, c, end)) {
             const int first = c;
             int last = c;
-            for (++c; c < rect.width && c - last <= joinGap; ++c) {
+            for (++c; c < end && c - last <= joinGap; ++c) {
                 if (now[c] != was[c]) {
                     last = c;
                 }

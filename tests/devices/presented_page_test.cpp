@@ -1,0 +1,108 @@
+// Which rectangles of a touched area are passed on as changed: one around
+// each cluster of differing pixels, clusters joined within 8 pixels.
+#include "devices/presented_page.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <tuple>
+#include <vector>
+
+namespace morv::devices {
+namespace {
+
+using platform::PixelRect;
+
+constexpr int width = 40;
+constexpr int height = 24;
+
+struct Point {
+    int x, y;
+};
+
+struct ClusterCase {
+    const char* name;
+    std::vector<Point> changed;
+    std::vector<PixelRect> expected;
+};
+
+void PrintTo(const ClusterCase& c, std::ostream* os) { *os << c.name; }
+
+bool before(const PixelRect& a, const PixelRect& b) {
+    return std::tie(a.y, a.x, a.width, a.height) < std::tie(b.y, b.x, b.width, b.height);
+}
+
+class PresentedPageClusters : public ::testing::TestWithParam<ClusterCase> {};
+
+TEST_P(PresentedPageClusters, OneRectangleAroundEachCluster) {
+    PresentedPage presented;
+    std::vector<std::uint8_t> page(width * height, 0);
+    platform::ChangedArea touched;
+    bool whole = false;
+    touched.addEverything();
+    presented.update(page, width, height, touched, whole);
+    ASSERT_TRUE(whole);
+
+    touched.clear();
+    touched.add(0, 0, width - 1, height - 1, width, height);
+    for (const Point& p : GetParam().changed) {
+        page[static_cast<std::size_t>(p.y * width + p.x)] = 7;
+    }
+    const auto passed = presented.update(page, width, height, touched, whole);
+    std::vector<PixelRect> rects(passed.begin(), passed.end());
+    EXPECT_FALSE(whole);
+    std::sort(rects.begin(), rects.end(), before);
+    ASSERT_EQ(rects.size(), GetParam().expected.size());
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const PixelRect& r = rects[i];
+        const PixelRect& e = GetParam().expected[i];
+        EXPECT_TRUE(r.x == e.x && r.y == e.y && r.width == e.width && r.height == e.height)
+            << "rectangle " << i << ": " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    }
+    // What was passed on is now the presented picture: the same page again changes nothing.
+    EXPECT_TRUE(presented.update(page, width, height, touched, whole).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PresentedPageClusters,
+    ::testing::Values(ClusterCase{"NothingChanged", {}, {}},
+                      ClusterCase{"EightApartInARowJoin", {{2, 3}, {10, 3}}, {{2, 3, 9, 1}}},
+                      ClusterCase{"NineApartInARowStayApart", {{2, 3}, {11, 3}}, {{2, 3, 1, 1}, {11, 3, 1, 1}}},
+                      ClusterCase{"EightRowsApartJoin", {{5, 1}, {5, 9}}, {{5, 1, 1, 9}}},
+                      ClusterCase{"NineRowsApartStayApart", {{5, 1}, {5, 10}}, {{5, 1, 1, 1}, {5, 10, 1, 1}}},
+                      // A run a row below two clusters joins them into one.
+                      ClusterCase{"ARowBelowBridgesTwoClusters",
+                                  {{0, 0}, {30, 0}, {0, 1}, {8, 1}, {16, 1}, {24, 1}, {30, 1}},
+                                  {{0, 0, 31, 2}}},
+                      // A cell far from its preview pixel, as a mouse paint changes them.
+                      ClusterCase{"ACellAndAFarPixel",
+                                  {{1, 20}, {30, 2}, {31, 2}, {30, 3}, {31, 3}},
+                                  {{30, 2, 2, 2}, {1, 20, 1, 1}}}),
+    [](const ::testing::TestParamInfo<ClusterCase>& param) { return std::string(param.param.name); });
+
+TEST(PresentedPage, DifferencesOutsideTheTouchedAreaWaitUntilTouched) {
+    PresentedPage presented;
+    std::vector<std::uint8_t> page(width * height, 0);
+    platform::ChangedArea touched;
+    bool whole = false;
+    touched.addEverything();
+    presented.update(page, width, height, touched, whole);
+
+    page[5 * width + 5] = 1;
+    page[5 * width + 30] = 2;
+    touched.clear();
+    touched.add(0, 0, 9, 9, width, height);
+    const auto first = presented.update(page, width, height, touched, whole);
+    ASSERT_EQ(first.size(), 1U);
+    EXPECT_EQ(first[0].x, 5);
+
+    touched.clear();
+    touched.add(20, 0, 39, 9, width, height);
+    const auto second = presented.update(page, width, height, touched, whole);
+    ASSERT_EQ(second.size(), 1U);
+    EXPECT_EQ(second[0].x, 30);
+}
+
+}  // namespace
+}  // namespace morv::devices
