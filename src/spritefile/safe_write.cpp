@@ -277,6 +277,12 @@ WriteResult writeFileSafely(FileSystem& fs, std::string_view name, std::span<con
     fs.syncDirectory(directory);
     const auto back = fs.readFile(target);
     if (!back.ok()) {
+        if (back.error == EACCES) {
+            // A file its owner may write but not read (mode 0200) cannot be
+            // opened by name again; its content was read back through the
+            // open file before the rename.
+            return {};
+        }
         return fail(FileError::pathFileAccess, back.error);
     }
     if (!std::equal(back.value.begin(), back.value.end(), bytes.begin(), bytes.end())) {

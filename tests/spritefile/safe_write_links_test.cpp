@@ -115,6 +115,31 @@ TEST_F(SaveKeeps, AFileWhoseOwnerCannotBeKeptIsRefused) {
     EXPECT_EQ(entries(dir.path), (std::set<std::string>{"sprite.spr"}));
 }
 
+// A file its owner may write but not read (mode 0200): the new content is
+// read back through the open file before the rename, and the save succeeds.
+TEST_F(SaveKeeps, AWriteOnlyFileOfTheUsersOwnIsReplacedAndTheSaveSucceeds) {
+    if (!root()) {
+        GTEST_SKIP() << "run as root, the test saves as another user (root may read any file)";
+    }
+    ASSERT_EQ(::chown(dir.path.c_str(), spareUser, spareUser), 0);
+    ASSERT_EQ(::chown(at("sprite.spr").c_str(), spareUser, spareUser), 0);
+    ASSERT_EQ(::chmod(at("sprite.spr").c_str(), 0200), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(spareUser) != 0 || ::setuid(spareUser) != 0) {
+            ::_exit(10);
+        }
+        PosixFileSystem asUser;
+        ::_exit(writeFileSafely(asUser, at("sprite.spr"), newContent).ok() ? 0 : 11);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(readBytes(dir.path / "sprite.spr"), newContent);
+    EXPECT_EQ(statOf(dir.path / "sprite.spr").st_mode & 07777, 0200U);
+    EXPECT_EQ(entries(dir.path), (std::set<std::string>{"sprite.spr"}));
+}
+
 TEST_F(SaveKeeps, AFileWithOtherHardLinksIsRefusedAndEveryNameKeepsItsContent) {
     fs::create_hard_link(dir.path / "sprite.spr", dir.path / "other.spr");
     const WriteResult r = writeFileSafely(posix, at("sprite.spr"), newContent);
