@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -33,25 +34,33 @@ bool before(const PixelRect& a, const PixelRect& b) {
     return std::tie(a.y, a.x, a.width, a.height) < std::tie(b.y, b.x, b.width, b.height);
 }
 
+// A blank page, presented whole once; then `touched` and the changes.
+struct PresentedBlank {
+    PresentedPage presented;
+    std::vector<std::uint8_t> page = std::vector<std::uint8_t>(width * height, 0);
+    platform::ChangedArea touched;
+    bool whole = false;
+
+    PresentedBlank() {
+        touched.addEverything();
+        presented.update(page, width, height, touched, whole);
+        EXPECT_TRUE(whole);
+        touched.clear();
+    }
+    std::span<const PixelRect> update() { return presented.update(page, width, height, touched, whole); }
+};
+
 class PresentedPageClusters : public ::testing::TestWithParam<ClusterCase> {};
 
 TEST_P(PresentedPageClusters, OneRectangleAroundEachCluster) {
-    PresentedPage presented;
-    std::vector<std::uint8_t> page(width * height, 0);
-    platform::ChangedArea touched;
-    bool whole = false;
-    touched.addEverything();
-    presented.update(page, width, height, touched, whole);
-    ASSERT_TRUE(whole);
-
-    touched.clear();
-    touched.add(0, 0, width - 1, height - 1, width, height);
-    for (const Point& p : GetParam().changed) {
-        page[static_cast<std::size_t>(p.y * width + p.x)] = 7;
+    PresentedBlank p;
+    p.touched.add(0, 0, width - 1, height - 1, width, height);
+    for (const Point& changed : GetParam().changed) {
+        p.page[static_cast<std::size_t>(changed.y * width + changed.x)] = 7;
     }
-    const auto passed = presented.update(page, width, height, touched, whole);
+    const auto passed = p.update();
     std::vector<PixelRect> rects(passed.begin(), passed.end());
-    EXPECT_FALSE(whole);
+    EXPECT_FALSE(p.whole);
     std::sort(rects.begin(), rects.end(), before);
     ASSERT_EQ(rects.size(), GetParam().expected.size());
     for (std::size_t i = 0; i < rects.size(); ++i) {
@@ -61,7 +70,7 @@ TEST_P(PresentedPageClusters, OneRectangleAroundEachCluster) {
             << "rectangle " << i << ": " << r.x << "," << r.y << " " << r.width << "x" << r.height;
     }
     // What was passed on is now the presented picture: the same page again changes nothing.
-    EXPECT_TRUE(presented.update(page, width, height, touched, whole).empty());
+    EXPECT_TRUE(p.update().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,24 +91,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ClusterCase>& param) { return std::string(param.param.name); });
 
 TEST(PresentedPage, DifferencesOutsideTheTouchedAreaWaitUntilTouched) {
-    PresentedPage presented;
-    std::vector<std::uint8_t> page(width * height, 0);
-    platform::ChangedArea touched;
-    bool whole = false;
-    touched.addEverything();
-    presented.update(page, width, height, touched, whole);
-
-    page[5 * width + 5] = 1;
-    page[5 * width + 30] = 2;
-    touched.clear();
-    touched.add(0, 0, 9, 9, width, height);
-    const auto first = presented.update(page, width, height, touched, whole);
+    PresentedBlank p;
+    p.page[5 * width + 5] = 1;
+    p.page[5 * width + 30] = 2;
+    p.touched.add(0, 0, 9, 9, width, height);
+    const auto first = p.update();
     ASSERT_EQ(first.size(), 1U);
     EXPECT_EQ(first[0].x, 5);
 
-    touched.clear();
-    touched.add(20, 0, 39, 9, width, height);
-    const auto second = presented.update(page, width, height, touched, whole);
+    p.touched.clear();
+    p.touched.add(20, 0, 39, 9, width, height);
+    const auto second = p.update();
     ASSERT_EQ(second.size(), 1U);
     EXPECT_EQ(second[0].x, 30);
 }
