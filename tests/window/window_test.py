@@ -579,6 +579,18 @@ def save_as(s, view, m, path, type_name=None):
     s.wait_for('saved message', check_page_one(view, m, 20))
 
 
+def check_saved(path, m, what):
+    """The file at `path` holds the sprite file computed from the model."""
+    if not os.path.exists(path):
+        raise Failure('%s is missing: %s' % (what, path))
+    with open(path, 'rb') as f:
+        saved = f.read()
+    want = expected_sprite_file(m.width, m.height, m.cells)
+    if saved != want:
+        raise Failure('%s differs:\n  saved    %s\n  expected %s' % (what, saved.hex(' '), want.hex(' ')))
+    print('%s: %d bytes, as computed' % (what, len(saved)))
+
+
 def drag(s, view, m, cells):
     """A stroke with the left button held over `cells`, each checked painted."""
     s.pointer_to(view, *m.cell_centre(cells[0]))
@@ -691,12 +703,7 @@ def run(session):
     s.key('x')
     s.wait_for('editor after the save', check_editor(mode9, m))
 
-    with open(path, 'rb') as f:
-        saved = f.read()
-    want = expected_sprite_file(m.width, m.height, m.cells)
-    if saved != want:
-        raise Failure('the saved file differs:\n  saved    %s\n  expected %s' % (saved.hex(' '), want.hex(' ')))
-    print('saved %d bytes, as computed' % len(saved))
+    check_saved(path, m, 'the saved file')
 
     # Closing the window asks the quit question, as F10 does; "n" keeps editing.
     s.close_window()
@@ -773,13 +780,7 @@ def run_continue(session, path, saved):
     save_as(s, mode9, m, again, type_with_dead_key)
     s.key('x')
     s.wait_for('editor after the save', check_editor(mode9, m))
-    with open(again, 'rb') as f:
-        written = f.read()
-    want = expected_sprite_file(m.width, m.height, m.cells)
-    if written != want:
-        raise Failure('the file saved after the undo differs:\n  saved    %s\n  expected %s'
-                      % (written.hex(' '), want.hex(' ')))
-    print('continued sprite saved %d bytes, as computed' % len(written))
+    check_saved(again, m, 'the file saved after the undo')
 
     # Quick clicks, as a touchpad's taps send them: each press and its release
     # back to back, and the next click right behind, in one xdotool command.
