@@ -5,6 +5,10 @@
 
 namespace morv::platform {
 
+namespace {
+
+// Whether `xmodifiers` names an input method server SDL talks to through
+// X: any but none, and IBus and Fcitx, which SDL reaches over D-Bus.
 bool namesInputMethodServer(const char* xmodifiers) {
     if (xmodifiers == nullptr) {
         return false;
@@ -18,6 +22,8 @@ bool namesInputMethodServer(const char* xmodifiers) {
     name = name.substr(0, name.find('@'));
     return !name.empty() && name != "none" && name != "ibus" && name != "fcitx";
 }
+
+}  // namespace
 
 LatinComposeLocale::LatinComposeLocale() {
     if (namesInputMethodServer(std::getenv("XMODIFIERS"))) {

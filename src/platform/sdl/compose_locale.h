@@ -1,10 +1,10 @@
 // The program takes Latin-1 characters only (text_input.h), yet Xlib's input
 // method builds its table of compose sequences, at the moment the video
 // subsystem opens it, for the user's locale: for a UTF-8 locale that is
-// 5,700 sequences read from text, a third of the time to the first picture.
+// 5,700 sequences read from text, 5.5 of the 20 ms to the first picture.
 // The C locale's table is the one X keeps for Latin-1: dead keys and the
-// Compose key make the same Latin-1 characters with a tenth of the
-// sequences. A compose file of the user's own (XCOMPOSEFILE, ~/.XCompose) is
+// Compose key make the same Latin-1 characters with a twelfth of the
+// sequences (a few alternative spellings are missing). A compose file of the user's own (XCOMPOSEFILE, ~/.XCompose) is
 // read either way.
 #pragma once
 
@@ -27,9 +27,5 @@ private:
     bool set_ = false;
     std::optional<std::string> saved_;  // LC_ALL before, when it was set
 };
-
-// Whether `xmodifiers` names an input method server SDL talks to through
-// X: any but none, and IBus and Fcitx, which SDL reaches over D-Bus.
-bool namesInputMethodServer(const char* xmodifiers);
 
 }  // namespace morv::platform

@@ -40,8 +40,8 @@ std::uint32_t mapped(const SDL_PixelFormat* format, std::uint32_t argb) {
 }
 
 // A new framebuffer's pages are not there yet: asked for all at once they
-// cost a fraction of faulting them in one by one while the first picture is
-// drawn into them (a millisecond for a 960 by 720 window).
+// cost less than faulted in one by one while the whole picture is drawn
+// into them (a third of a millisecond less for a 960 by 720 window).
 void populate(const SDL_Surface& surface) {
 #ifdef MADV_POPULATE_WRITE
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
