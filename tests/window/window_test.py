@@ -591,6 +591,17 @@ def check_saved(path, m, what):
     print('%s: %d bytes, as computed' % (what, len(saved)))
 
 
+def check_ended(s):
+    """The editor ends with status 0 after its farewell."""
+    try:
+        status = s.editor.wait(timeout=WAIT_SECONDS)
+    except subprocess.TimeoutExpired:
+        raise Failure('the editor did not end after the farewell')
+    if status != 0:
+        raise Failure('the editor ended with status %d' % status)
+    print('ended with status 0')
+
+
 def drag(s, view, m, cells):
     """A stroke with the left button held over `cells`, each checked painted."""
     s.pointer_to(view, *m.cell_centre(cells[0]))
@@ -723,13 +734,7 @@ def run(session):
     s.type('y')
     s.key('Return')
     s.wait_for('farewell', check_farewell(mode13))
-    try:
-        status = s.editor.wait(timeout=WAIT_SECONDS)
-    except subprocess.TimeoutExpired:
-        raise Failure('the editor did not end after the farewell')
-    if status != 0:
-        raise Failure('the editor ended with status %d' % status)
-    print('ended with status 0')
+    check_ended(s)
     return path, m
 
 
@@ -798,12 +803,7 @@ def run_continue(session, path, saved):
     s.wait_for('quit question', check_page_one(mode9, m, 10))
     s.type('y')
     s.key('Return')
-    try:
-        status = s.editor.wait(timeout=WAIT_SECONDS)
-    except subprocess.TimeoutExpired:
-        raise Failure('the editor did not end after the farewell')
-    if status != 0:
-        raise Failure('the editor ended with status %d' % status)
+    check_ended(s)
 
 
 def main():
