@@ -170,10 +170,7 @@ std::optional<KeyEvent> keyEventOfDom(const DomKey& dom) {
     if (event.character == 0 && !held.ctrl && typesText(*pc)) {
         event.character = typed;
     }
-    const std::uint8_t digit = keypadDigitWithShift(*pc);
-    if (digit != 0 && held.shift && !held.numLock && !held.ctrl && !held.alt) {
-        event.character = digit;
-    }
+    event.character = applyKeypadShift(*pc, held, event.character);
     return event;
 }
 
