@@ -40,7 +40,6 @@ private:
     bool deliverQueued(EventSink& sink);
     // Puts the changed picture on the canvas if the refresh interval allows.
     void showIfDue();
-    void blinkIfDue();
     // Microseconds until the host has something to do of its own (a held
     // picture, the caret's blink); negative when nothing.
     std::int64_t usUntilOwnDeadline() const;
@@ -50,8 +49,6 @@ private:
 
     CanvasPicture picture_;
     PresentPacer pacer_;
-    bool caretShown_ = false;
-    std::int64_t caretToggleUs_ = 0;
 };
 
 }  // namespace morv::platform::web

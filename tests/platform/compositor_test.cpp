@@ -1,0 +1,126 @@
+#include "platform/compositor.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace morv::platform {
+namespace {
+
+constexpr int pageWidth = 32;
+constexpr int pageHeight = 24;
+
+// What paintOverlays painted, pixel by pixel: -1 nothing, else the ink.
+std::vector<int> painted(const Compositor& c, const PixelRect& area) {
+    std::vector<int> inks(static_cast<std::size_t>(pageWidth * pageHeight), -1);
+    c.paintOverlays(area, [&](int x, int y, int length, OverlayInk ink) {
+        ASSERT_GT(length, 0);
+        for (int i = x; i < x + length; ++i) {
+            inks[static_cast<std::size_t>(y * pageWidth + i)] = static_cast<int>(ink);
+        }
+    });
+    return inks;
+}
+
+Compositor withPage() {
+    static const std::vector<std::uint8_t> pixels(pageWidth * pageHeight, 1);
+    static const Palette palette{};
+    Compositor c;
+    c.takePage(pageWidth, pageHeight, pixels, &palette, true, {});
+    c.clearPending();
+    return c;
+}
+
+// The runs are the arrow's own inks, pixel for pixel, and the caret's box
+// under it, each cut to the area asked for and to the page.
+TEST(Compositor, OverlayRunsAreTheArrowAndTheCaretCutToTheArea) {
+    Compositor c = withPage();
+    const CaretView caret{.shown = true, .box = {2, 4, 8, 2}, .attribute = 3};
+    c.setOverlays({.shown = true, .x = 5, .y = 3}, caret, 0);
+    for (const PixelRect area : {PixelRect{0, 0, pageWidth, pageHeight}, PixelRect{6, 4, 3, 9}, PixelRect{-4, -4, 8, 8}}) {
+        const std::vector<int> inks = painted(c, area);
+        for (int y = 0; y < pageHeight; ++y) {
+            for (int x = 0; x < pageWidth; ++x) {
+                const bool inside = x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
+                int expected = -1;
+                if (inside && x >= 2 && x < 10 && y >= 4 && y < 6) expected = static_cast<int>(OverlayInk::caret);
+                const ArrowInk arrow = arrowInk(x - 5, y - 3);
+                if (inside && arrow != ArrowInk::none) {
+                    expected = static_cast<int>(arrow == ArrowInk::outline ? OverlayInk::arrowOutline
+                                                                          : OverlayInk::arrowFill);
+                }
+                ASSERT_EQ(inks[static_cast<std::size_t>(y * pageWidth + x)], expected)
+                    << x << "," << y << " in " << area.x << "," << area.y << " " << area.width << "x" << area.height;
+            }
+        }
+    }
+    c.setCaretLit(false);
+    const std::vector<int> dark = painted(c, {0, 0, pageWidth, pageHeight});
+    EXPECT_EQ(dark[static_cast<std::size_t>(5 * pageWidth + 2)], -1) << "a dark caret paints nothing";
+}
+
+// Moving the pointer leaves its old box and its new one pending, nothing else.
+TEST(Compositor, APointerMoveMakesItsOldAndNewBoxesPending) {
+    Compositor c = withPage();
+    c.setOverlays({.shown = true, .x = 0, .y = 0}, {}, 0);
+    c.clearPending();
+    c.setOverlays({.shown = true, .x = 25, .y = 2}, {}, 0);
+    const auto rects = c.pending().rects();
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(rects[0], (PixelRect{0, 0, arrowWidth, arrowHeight}));
+    EXPECT_EQ(rects[1], (PixelRect{25, 2, pageWidth - 25, arrowHeight})) << "cut at the page's edge";
+    c.clearPending();
+    c.setOverlays({.shown = true, .x = 25, .y = 2}, {}, 0);
+    EXPECT_FALSE(c.hasPending()) << "the same pointer again";
+}
+
+// Only the rectangles said to have changed are copied; the rest of the page
+// keeps what was presented before.
+TEST(Compositor, OnlyTheChangedRectanglesAreCopied) {
+    Compositor c = withPage();
+    const std::vector<std::uint8_t> next(pageWidth * pageHeight, 7);
+    const std::vector<PixelRect> changed{{3, 3, 2, 2}};
+    const Compositor::Taken taken = c.takePage(pageWidth, pageHeight, next, nullptr, false, changed);
+    EXPECT_FALSE(taken.resized);
+    EXPECT_FALSE(taken.recoloured);
+    for (int y = 0; y < pageHeight; ++y) {
+        for (int x = 0; x < pageWidth; ++x) {
+            const bool inside = x >= 3 && x < 5 && y >= 3 && y < 5;
+            ASSERT_EQ(c.pageRow(y)[static_cast<std::size_t>(x)], inside ? 7 : 1) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(std::vector<PixelRect>(c.pending().rects().begin(), c.pending().rects().end()), changed);
+}
+
+// The blink in time: lit first, toggling every caretBlinkMs, restarted lit
+// by a caret that moves; a hidden caret has no blink to wait for.
+TEST(Compositor, TheCaretBlinksInTime) {
+    Compositor c = withPage();
+    constexpr std::int64_t t = CaretBlink::toggleUs;
+    c.setOverlays({}, {.shown = true, .box = {0, 0, 8, 2}, .attribute = 2}, 1'000);
+    struct Step {
+        std::int64_t nowUs;
+        bool lit;
+        std::int64_t nextUs;
+    };
+    const Step steps[] = {
+        {1'000, true, 1'000 + t}, {1'000 + t - 1, true, 1'000 + t}, {1'000 + t, false, 1'000 + 2 * t},
+        {1'000 + 2 * t, true, 1'000 + 3 * t}, {1'000 + 5 * t + 7, false, 1'000 + 6 * t},
+    };
+    for (const Step& s : steps) {
+        c.clearPending();
+        const bool before = c.caretLit();
+        c.advance(s.nowUs);
+        EXPECT_EQ(c.caretLit(), s.lit) << s.nowUs;
+        EXPECT_EQ(c.hasPending(), before != s.lit) << "the box is drawn again only when the phase changed";
+        EXPECT_EQ(c.nextBlinkUs(s.nowUs), s.nextUs) << s.nowUs;
+    }
+    c.setOverlays({}, {.shown = true, .box = {8, 0, 8, 2}, .attribute = 2}, 1'000 + 5 * t + 9);
+    EXPECT_TRUE(c.caretLit()) << "moved by typing: lit at once";
+    EXPECT_EQ(c.nextBlinkUs(1'000 + 5 * t + 9), 1'000 + 6 * t + 9);
+    c.setOverlays({}, {}, 0);
+    EXPECT_FALSE(c.nextBlinkUs(0).has_value());
+}
+
+}  // namespace
+}  // namespace morv::platform
