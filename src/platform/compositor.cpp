@@ -68,6 +68,11 @@ Compositor::Taken Compositor::take(const Frame& frame, std::int64_t nowUs) {
     return taken;
 }
 
+void Compositor::noteInput(std::int64_t nowUs) {
+    blink_.restart(nowUs);
+    setCaretLit(true);
+}
+
 void Compositor::advance(std::int64_t nowUs) {
     if (caret_.shown) {
         setCaretLit(blink_.lit(nowUs));

@@ -51,10 +51,12 @@ public:
     // Both of the above for one frame.
     Taken take(const Frame& frame, std::int64_t nowUs);
 
+    // A key or a button was pressed: the caret blinks afresh, lit.
+    void noteInput(std::int64_t nowUs);
     // The blink's phase at `nowUs`; the caret's box is pending when it changed.
     void advance(std::int64_t nowUs);
     // When advance() has something to do next; nothing while the caret is
-    // hidden.
+    // hidden or lit steadily.
     std::optional<std::int64_t> nextBlinkUs(std::int64_t nowUs) const;
     // Sets the blink's phase directly.
     void setCaretLit(bool lit);

@@ -122,5 +122,40 @@ TEST(Compositor, TheCaretBlinksInTime) {
     EXPECT_FALSE(c.nextBlinkUs(0).has_value());
 }
 
+// Left alone for steadyAfterUs the caret stops blinking, lit, and asks for
+// no more wake-ups; a key or a button starts the blink again.
+TEST(Compositor, ACaretLeftAloneStaysLit) {
+    Compositor c = withPage();
+    constexpr std::int64_t t = CaretBlink::toggleUs;
+    constexpr std::int64_t steady = CaretBlink::steadyAfterUs;
+    constexpr std::int64_t lastToggle = steady / t * t;  // the last change before the steady light
+    static_assert((steady / t) % 2 == 1, "the last blink before the steady light is a dark one");
+    c.setOverlays({}, {.shown = true, .box = {0, 0, 8, 2}, .attribute = 2}, 0);
+    c.advance(lastToggle - 1);
+    EXPECT_TRUE(c.caretLit());
+    EXPECT_EQ(c.nextBlinkUs(lastToggle - 1), lastToggle);
+    c.advance(lastToggle);
+    EXPECT_FALSE(c.caretLit());
+    EXPECT_EQ(c.nextBlinkUs(lastToggle), steady) << "lit for good, not a whole blink later";
+    c.advance(steady);
+    EXPECT_TRUE(c.caretLit());
+    EXPECT_FALSE(c.nextBlinkUs(steady).has_value());
+    c.advance(steady + 100 * t);
+    EXPECT_TRUE(c.caretLit());
+    EXPECT_FALSE(c.nextBlinkUs(steady + 100 * t).has_value());
+
+    const std::int64_t typed = steady + 100 * t + 5;
+    c.noteInput(typed);
+    EXPECT_TRUE(c.caretLit());
+    EXPECT_EQ(c.nextBlinkUs(typed), typed + t) << "blinking again after a key";
+    c.advance(typed + t);
+    EXPECT_FALSE(c.caretLit());
+    // A key while it is dark lights it at once.
+    c.clearPending();
+    c.noteInput(typed + t + 10);
+    EXPECT_TRUE(c.caretLit());
+    EXPECT_TRUE(c.hasPending());
+}
+
 }  // namespace
 }  // namespace morv::platform

@@ -48,6 +48,8 @@ public:
     // The frame pixel under a window position (outside the frame over the bars).
     PixelPoint toFrame(int windowX, int windowY) const;
     bool hasFrame() const { return compositor_.hasPage(); }
+    // A key or a button was pressed: the caret blinks afresh.
+    void noteInput() { compositor_.noteInput(sdl::steadyUs()); }
 
 private:
     int width() const { return compositor_.width(); }

@@ -43,6 +43,11 @@ void CanvasPicture::setCaretPhase(bool on) {
     paintPending();
 }
 
+void CanvasPicture::noteInput(std::int64_t nowUs) {
+    compositor_.noteInput(nowUs);
+    paintPending();
+}
+
 void CanvasPicture::advance(std::int64_t nowUs) {
     compositor_.advance(nowUs);
     paintPending();

@@ -47,7 +47,8 @@ public:
     bool setOverlay(const PictureOverlay& overlay, std::int64_t nowUs = 0);
     void setCaretPhase(bool on);
     bool caretPhase() const { return compositor_.caretLit(); }
-    // The caret's blink (Compositor): time moves it on.
+    // The caret's blink (Compositor): input restarts it, time moves it on.
+    void noteInput(std::int64_t nowUs);
     void advance(std::int64_t nowUs);
     std::optional<std::int64_t> nextBlinkUs(std::int64_t nowUs) const { return compositor_.nextBlinkUs(nowUs); }
 

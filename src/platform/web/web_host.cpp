@@ -122,6 +122,9 @@ bool WebHost::deliverQueued(EventSink& sink) {
                              .down = event.down != 0,
                              .repeat = event.repeat != 0,
                              .modifiers = modifiersOf(event.modifiers)};
+            if (dom.down) {
+                picture_.noteInput(nowUs());  // typing keeps the caret blinking
+            }
             if (const std::optional<KeyEvent> key = keyEventOfDom(dom)) {
                 sink.onKey(*key);
             }
@@ -136,6 +139,9 @@ bool WebHost::deliverQueued(EventSink& sink) {
                                                picture_.height(), event.x, event.y);
             sink.onPointerMoved(p.x, p.y);
             if (event.kind == 3) {
+                if (event.down != 0) {
+                    picture_.noteInput(nowUs());
+                }
                 sink.onButton(event.button, event.down != 0);
             }
             break;
