@@ -151,7 +151,7 @@ void SdlPicture::showIfDue() {
     }
     if (wholeWindow_) {
         SDL_UpdateWindowSurface(window_.get());
-    } else if (!rects.empty()) {
+    } else if (!rects.empty() && !x11Put_.put(window_.get(), *surface_, rects)) {
         SDL_UpdateWindowSurfaceRects(window_.get(), rects.data(), static_cast<int>(rects.size()));
     }
     compositor_.clearPending();

@@ -19,6 +19,7 @@
 #include "platform/host.h"
 #include "platform/present_pacer.h"
 #include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/x11_put.h"
 #include "platform/window_geometry.h"
 
 namespace morv::platform {
@@ -66,6 +67,7 @@ private:
     void mapAxes();
 
     sdl::WindowPtr window_;
+    X11Put x11Put_;
     SDL_Surface* surface_ = nullptr;  // owned by the window
     int surfaceWidth_ = 0;
     int surfaceHeight_ = 0;
