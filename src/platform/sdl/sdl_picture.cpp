@@ -66,6 +66,11 @@ SdlPicture::SdlPicture() {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // While a button is held the window system already sends the window
+    // every move, also outside it (X's grab of a press); SDL's own capture
+    // would first ask the server for a grab and wait for its answer, a
+    // sixth of a millisecond between a click and its paint.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     const SDL_Point size = initialWindowSize();
     window_.reset(
         SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, SDL_WINDOW_RESIZABLE));
