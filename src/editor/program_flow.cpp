@@ -29,14 +29,14 @@ struct EditorKey {
     devices::KeyTrap::DefinedKey key;
 };
 const EditorKey editorKeys[] = {
-    {keynum::arrowUp, {.scanCode = devices::scancode::up, .extended = true}},
-    {keynum::arrowLeft, {.scanCode = devices::scancode::left, .extended = true}},
-    {keynum::arrowRight, {.scanCode = devices::scancode::right, .extended = true}},
-    {keynum::arrowDown, {.scanCode = devices::scancode::down, .extended = true}},
-    {keynum::undo, {.scanCode = devices::scancode::z, .shift = devices::KeyTrap::ShiftState{.ctrl = true}}},
-    {keynum::redo, {.scanCode = devices::scancode::y, .shift = devices::KeyTrap::ShiftState{.ctrl = true}}},
+    {keynum::arrowUp, {.scanCode = platform::scan::up, .extended = true}},
+    {keynum::arrowLeft, {.scanCode = platform::scan::left, .extended = true}},
+    {keynum::arrowRight, {.scanCode = platform::scan::right, .extended = true}},
+    {keynum::arrowDown, {.scanCode = platform::scan::down, .extended = true}},
+    {keynum::undo, {.scanCode = platform::scan::z, .shift = devices::KeyTrap::ShiftState{.ctrl = true}}},
+    {keynum::redo, {.scanCode = platform::scan::y, .shift = devices::KeyTrap::ShiftState{.ctrl = true}}},
     {keynum::shiftRedo,
-     {.scanCode = devices::scancode::z, .shift = devices::KeyTrap::ShiftState{.shift = true, .ctrl = true}}},
+     {.scanCode = platform::scan::z, .shift = devices::KeyTrap::ShiftState{.shift = true, .ctrl = true}}},
 };
 
 }  // namespace
@@ -113,7 +113,7 @@ void Editor::bindKeys() {
     defineEditorKeys(true);
     keyTrap().enableAllKeys();
     for (const Binding& b : bindings) {
-        keyTrap().onKey(b.key, [this, handler = b.handler] { (this->*handler)(); });
+        keyTrap().bind(b.key, [this, handler = b.handler] { (this->*handler)(); });
     }
     dispatchPoint();
 }
