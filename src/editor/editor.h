@@ -7,6 +7,7 @@
 // dispatchPoint() explicitly.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "devices/error.h"
@@ -16,6 +17,7 @@
 #include "devices/mouse.h"
 #include "devices/screen.h"
 #include "editor/editor_state.h"
+#include "editor/sprite.h"
 #include "editor/stroke_history.h"
 #include "spritefile/file_system.h"
 #include "spritefile/sprite_pixels.h"
@@ -39,6 +41,8 @@ public:
     [[noreturn]] void finishBreak();
 
     const EditorState& state() const { return state_; }
+    // The sprite as the editing commands left it; the preview shows it.
+    const Sprite& sprite() const { return sprite_; }
 
 private:
     // Device access, each a dispatch point.
@@ -87,7 +91,8 @@ private:
     // point, so a handler run there that moves the cursor or changes the
     // colour is seen as the steps go on.
     void paintCell(const std::int16_t& column, const std::int16_t& row, const std::int16_t& colour);
-    std::uint8_t cellColour(int column, int row) const;
+    // The sprite's cell takes the colour, recorded in the open stroke.
+    void changeCell(int column, int row, std::int16_t colour);
     void moveCursorUp();
     void moveCursorDown();
     void moveCursorRight();
@@ -129,10 +134,13 @@ private:
     // The state the editor's routines share (editor_state.h).
     EditorState state_;
 
-    // What only the editor itself keeps, beside the shared state: the undo
-    // history, where the run stands, the dialogs' answers and the
+    // What only the editor itself keeps, beside the shared state: the sprite,
+    // the undo history, where the run stands, the dialogs' answers and the
     // instruction screen's colour cycle.
+    Sprite sprite_;
     StrokeHistory history_;
+    // The stroke of the left button, from its press to its release.
+    std::optional<StrokeScope> buttonStroke_;
     // The editor's page is the one shown: the editor screen's own keys and
     // the right button act.
     bool editorPageShown_ = false;
