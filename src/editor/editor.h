@@ -8,6 +8,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "devices/error.h"
@@ -16,6 +17,7 @@
 #include "devices/machine.h"
 #include "devices/mouse.h"
 #include "devices/screen.h"
+#include "editor/command_table.h"
 #include "editor/editor_state.h"
 #include "editor/sprite.h"
 #include "editor/stroke_history.h"
@@ -44,7 +46,20 @@ public:
     // The sprite as the editing commands left it; the preview shows it.
     const Sprite& sprite() const { return sprite_; }
 
+    // The command table: its rows name the handlers below.
+    friend std::span<const Command> commandTable();
+
 private:
+    // Where the run stands. Closing the window ends the program at once
+    // while it is starting or ending, and asks the quit question between.
+    enum class RunPhase {
+        starting,    // the instruction screen, the size prompt, the editor screen being drawn
+        settingUp,   // the editor screen is drawn; the mouse and the keys are being set up
+        editorPage,  // editing: the editor's page shows and its own keys are live
+        dialogPage,  // a question, a file name or a message on the dialog page
+        ending,      // the farewell, a fatal error, or the end itself
+    };
+
     // Device access, each a dispatch point.
     devices::Screen& screen();
     devices::Keyboard& keyboard();
@@ -62,6 +77,7 @@ private:
     [[noreturn]] void editorMainLoop();
     void bindKeys();
     void defineEditorKeys(bool live);
+    void enterPhase(RunPhase phase);
     // The dialogs' page 1 and the way back to the editor's page 0.
     void showDialogPage();
     void showEditorPage();
@@ -128,6 +144,8 @@ private:
     void confirmQuit();
     [[noreturn]] void sayGoodbye();
 
+    static const Command commands[];
+
     devices::Machine& machine_;
     spritefile::FileSystem& files_;
     const spritefile::SpritePixels* opened_;
@@ -141,12 +159,9 @@ private:
     StrokeHistory history_;
     // The stroke of the left button, from its press to its release.
     std::optional<StrokeScope> buttonStroke_;
-    // The editor's page is the one shown: the editor screen's own keys and
-    // the right button act.
-    bool editorPageShown_ = false;
-    bool editorRunning_ = false;  // the editor screen has been drawn
-    bool ending_ = false;
-    // The window was closed and the quit question has not yet begun.
+    RunPhase phase_ = RunPhase::starting;
+    // The window was closed and the quit question has not yet begun: a
+    // request, not a phase, since it waits for F10 to be dispatchable.
     bool closeWanted_ = false;
     // The answer of the save and quit questions: one value that both dialogs
     // store into and test afterwards.

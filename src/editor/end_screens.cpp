@@ -24,7 +24,7 @@ void Editor::confirmQuit() {
 
 void Editor::sayGoodbye() {
     // From here on, closing the window ends the program at once.
-    ending_ = true;
+    enterPhase(RunPhase::ending);
     screen().setScreenMode(endScreenMode);
     screen().clearScreen();
     screen().setTextColour(1);
@@ -37,7 +37,7 @@ void Editor::sayGoodbye() {
 
 void Editor::showFatalError() {
     // No handler runs while the fatal-error screen is up.
-    ending_ = true;
+    enterPhase(RunPhase::ending);
     machine_.keyTrap().setDispatchBlocked(true);
     screen().setScreenMode(endScreenMode);
     screen().setTextColour(1);

@@ -44,7 +44,7 @@ void Editor::pollMouse() {
 void Editor::pickColour(const devices::MouseState& pointer) {
     // Only over the editor's own page: behind a dialog the right button
     // does what it always did, nothing.
-    if (!editorPageShown_) {
+    if (phase_ != RunPhase::editorPage) {
         return;
     }
     const int column = cellOf(pointer.x - state_.gridLeft);

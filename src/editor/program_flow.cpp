@@ -2,44 +2,12 @@
 #include <string>
 
 #include "devices/error.h"
+#include "editor/command_table.h"
 #include "editor/editor.h"
 
 namespace morv::editor {
 
 using devices::PrintEnd;
-
-namespace {
-
-// Key numbers of the bound keys.
-namespace keynum {
-constexpr std::int16_t f1 = 1, f2 = 2, f3 = 3, f10 = 10;
-constexpr std::int16_t keypadUp = 11, keypadLeft = 12, keypadRight = 13, keypadDown = 14;
-// Program-defined keys: the separate cursor keys of an extended keyboard,
-// so the arrows work on keyboards without a numeric keypad.
-constexpr std::int16_t arrowUp = 15, arrowLeft = 16, arrowRight = 17, arrowDown = 18;
-// Ctrl+Z undoes; Ctrl+Y and Ctrl+Shift+Z redo.
-constexpr std::int16_t undo = 19, redo = 20, shiftRedo = 21;
-}  // namespace keynum
-
-// The keys the editor screen adds to the seed program's: the arrows in every
-// shift state, so Ctrl with an arrow moves too; undo and redo with exactly
-// their shift keys.
-struct EditorKey {
-    std::int16_t number;
-    devices::KeyTrap::DefinedKey key;
-};
-const EditorKey editorKeys[] = {
-    {keynum::arrowUp, {.scanCode = platform::scan::up, .extended = true}},
-    {keynum::arrowLeft, {.scanCode = platform::scan::left, .extended = true}},
-    {keynum::arrowRight, {.scanCode = platform::scan::right, .extended = true}},
-    {keynum::arrowDown, {.scanCode = platform::scan::down, .extended = true}},
-    {keynum::undo, {.scanCode = platform::scan::z, .shift = devices::KeyTrap::ShiftState{.ctrl = true}}},
-    {keynum::redo, {.scanCode = platform::scan::y, .shift = devices::KeyTrap::ShiftState{.ctrl = true}}},
-    {keynum::shiftRedo,
-     {.scanCode = platform::scan::z, .shift = devices::KeyTrap::ShiftState{.shift = true, .ctrl = true}}},
-};
-
-}  // namespace
 
 void Editor::startAndEdit() {
     machine_.setCloseHandler([this] { onCloseRequested(); });
@@ -61,7 +29,7 @@ void Editor::startAndEdit() {
     }
     // The editor screen exists: from now on closing the window asks the quit
     // question, which runs once F10 is bound.
-    editorRunning_ = true;
+    enterPhase(RunPhase::settingUp);
     redrawGrid();
 
     dispatchPoint();
@@ -86,34 +54,15 @@ void Editor::startAndEdit() {
 }
 
 void Editor::bindKeys() {
-    // The key-binding table, bound in the order of its rows: the seed
-    // program's eight keys, then those the editor screen adds.
-    struct Binding {
-        std::int16_t key;
-        void (Editor::*handler)();
-    };
-    static constexpr Binding bindings[] = {
-        {keynum::keypadUp, &Editor::moveCursorUp},
-        {keynum::keypadDown, &Editor::moveCursorDown},
-        {keynum::keypadRight, &Editor::moveCursorRight},
-        {keynum::keypadLeft, &Editor::moveCursorLeft},
-        {keynum::f1, &Editor::nextColour},
-        {keynum::f2, &Editor::previousColour},
-        {keynum::f3, &Editor::saveSprite},
-        {keynum::f10, &Editor::confirmQuit},
-        {keynum::arrowUp, &Editor::moveCursorUp},
-        {keynum::arrowLeft, &Editor::moveCursorLeft},
-        {keynum::arrowRight, &Editor::moveCursorRight},
-        {keynum::arrowDown, &Editor::moveCursorDown},
-        {keynum::undo, &Editor::undoStroke},
-        {keynum::redo, &Editor::redoStroke},
-        {keynum::shiftRedo, &Editor::redoStroke},
-    };
+    // Bound in the order of the command table's rows: the original keys,
+    // then those the editor screen adds.
     dispatchPoint();
     defineEditorKeys(true);
     keyTrap().enableAllKeys();
-    for (const Binding& b : bindings) {
-        keyTrap().bind(b.key, [this, handler = b.handler] { (this->*handler)(); });
+    for (const Command& c : commandTable()) {
+        if (c.keyNumber != 0) {
+            keyTrap().bind(c.keyNumber, [this, handler = c.handler] { (this->*handler)(); });
+        }
     }
     dispatchPoint();
 }
@@ -123,14 +72,24 @@ void Editor::defineEditorKeys(bool live) {
     // keys are ordinary ones again, so the line editor of a question gets
     // the separate arrows as its own editing keys and nothing moves the
     // grid cursor behind the dialog.
-    editorPageShown_ = live;
+    enterPhase(live ? RunPhase::editorPage : RunPhase::dialogPage);
     devices::KeyTrap& trap = machine_.keyTrap();
-    for (const EditorKey& k : editorKeys) {
-        if (live) {
-            trap.defineKey(k.number, k.key);
-        } else {
-            trap.undefineKey(k.number);
+    for (const Command& c : commandTable()) {
+        if (c.keyNumber == 0 || c.liveOn != LiveOn::editorPage) {
+            continue;
         }
+        if (live) {
+            trap.defineKey(c.keyNumber, c.key);
+        } else {
+            trap.undefineKey(c.keyNumber);
+        }
+    }
+}
+
+void Editor::enterPhase(RunPhase phase) {
+    // An ending is never left: what runs after it only finishes it.
+    if (phase_ != RunPhase::ending) {
+        phase_ = phase;
     }
 }
 
@@ -156,7 +115,7 @@ void Editor::editorMainLoop() {
 }
 
 void Editor::onCloseRequested() {
-    if (!editorRunning_ || ending_) {
+    if (phase_ == RunPhase::starting || phase_ == RunPhase::ending) {
         endProgram(devices::EndReason::windowClosed);
     }
     // While the editor runs, closing the window asks the quit question, as
@@ -171,14 +130,14 @@ void Editor::offerCloseAsF10() {
     // the request waits for a later dispatch point. The quit question
     // clears it when it begins.
     devices::KeyTrap& trap = machine_.keyTrap();
-    if (ending_ || trap.state(keynum::f10) != devices::KeyTrap::State::on || trap.pending(keynum::f10)) {
+    if (phase_ == RunPhase::ending || trap.state(keynum::f10) != devices::KeyTrap::State::on || trap.pending(keynum::f10)) {
         return;
     }
     trap.press(keynum::f10);
 }
 
 void Editor::endProgram(devices::EndReason reason) {
-    ending_ = true;
+    enterPhase(RunPhase::ending);
     // The polls below deliver events; a close request among them must not
     // start this ending again, so the request has nothing left to do.
     machine_.setCloseHandler({});
@@ -193,7 +152,7 @@ void Editor::endProgram(devices::EndReason reason) {
 
 void Editor::reportUnhandledError(const devices::ProgramError& error) {
     // No question can be asked any more: closing the window ends at once.
-    ending_ = true;
+    enterPhase(RunPhase::ending);
     machine_.keyTrap().setDispatchBlocked(true);
     devices::Screen& s = machine_.screen();
     if (s.mode() != 0) {
@@ -211,7 +170,7 @@ void Editor::reportUnhandledError(const devices::ProgramError& error) {
 }
 
 void Editor::finishBreak() {
-    ending_ = true;
+    enterPhase(RunPhase::ending);
     machine_.keyTrap().setDispatchBlocked(true);
     devices::Screen& s = machine_.screen();
     s.printText("", PrintEnd::lineEnd);
