@@ -36,7 +36,8 @@ void Editor::sayGoodbye() {
 }
 
 void Editor::showFatalError() {
-    // No handler runs while the fatal-error screen is up.
+    // No handler runs while the fatal-error screen is up: the block comes
+    // before the first dispatch point, so the trap is reached directly.
     enterPhase(RunPhase::ending);
     machine_.keyTrap().setDispatchBlocked(true);
     screen().setScreenMode(endScreenMode);

@@ -16,7 +16,9 @@ Sprite Sprite::fromPixels(const spritefile::SpritePixels& pixels) {
     return sprite;
 }
 
-std::uint8_t Sprite::at(int column, int row) const { return contains(column, row) ? atIndex(cellIndex(column, row)) : 0; }
+std::uint8_t Sprite::at(int column, int row) const {
+    return contains(column, row) ? atIndex(cellIndex(column, row)) : 0;
+}
 
 void Sprite::set(int column, int row, std::uint8_t colour) {
     if (contains(column, row)) {
