@@ -15,9 +15,15 @@ void Machine::onKey(const platform::KeyEvent& event) {
     }
 }
 
-void Machine::onPointerMoved(int x, int y) { mouse_.pointerMovedTo(x, y); }
+void Machine::onPointerMoved(int x, int y) {
+    mouse_.setDisplayed(screen_.mode(), screen_.visiblePage());
+    mouse_.pointerMovedTo(x, y);
+}
 
-void Machine::onButton(int button, bool down) { mouse_.buttonChanged(button, down); }
+void Machine::onButton(int button, bool down) {
+    mouse_.setDisplayed(screen_.mode(), screen_.visiblePage());
+    mouse_.buttonChanged(button, down);
+}
 
 void Machine::afterDelivery() {
     if (!closeRequested_ || !closeHandler_) {
@@ -89,6 +95,7 @@ void Machine::mouseRequest(MouseRegisters& registers) {
     if (g.width > 0) {
         mouse_.setScreen(screen_.mode(), g.width, g.height);
     }
+    mouse_.setDisplayed(screen_.mode(), screen_.visiblePage());
     mouse_.request(registers);
 }
 
