@@ -45,8 +45,9 @@ Compositor::Taken Compositor::takePage(int width, int height, std::span<const st
     return taken;
 }
 
-bool Compositor::setOverlays(const PointerView& pointer, const CaretView& caret, std::int64_t nowUs) {
-    if (pointer == pointer_ && caret == caret_) {
+bool Compositor::setOverlays(const PointerView& pointer, const CaretView& caret, const MarkView& mark,
+                             std::int64_t nowUs) {
+    if (pointer == pointer_ && caret == caret_ && mark == mark_) {
         return false;
     }
     const bool restart =
@@ -54,6 +55,7 @@ bool Compositor::setOverlays(const PointerView& pointer, const CaretView& caret,
     markOverlays();  // what the old ones covered
     pointer_ = pointer;
     caret_ = caret;
+    mark_ = mark;
     if (restart) {
         blink_.restart(nowUs);
         caretLit_ = true;
@@ -64,7 +66,7 @@ bool Compositor::setOverlays(const PointerView& pointer, const CaretView& caret,
 
 Compositor::Taken Compositor::take(const Frame& frame, std::int64_t nowUs) {
     const Taken taken = takePage(frame.width, frame.height, frame.pixels, frame.palette, frame.whole, frame.changed);
-    setOverlays(frame.pointer, frame.caret, nowUs);
+    setOverlays(frame.pointer, frame.caret, frame.mark, nowUs);
     return taken;
 }
 
@@ -108,6 +110,9 @@ void Compositor::markOverlays() {
     }
     if (caret_.shown && caretLit_) {
         mark(caret_.box);
+    }
+    if (mark_.shown) {
+        mark(mark_.box);
     }
 }
 

@@ -26,8 +26,8 @@
 namespace morv::platform {
 
 // The ink of a pixel of the overlays: the caret's colour (an attribute of
-// the palette) or one of the arrow's two.
-enum class OverlayInk { caret, arrowOutline, arrowFill };
+// the palette), one of the mark's checkerboard's two, or one of the arrow's.
+enum class OverlayInk { caret, markDark, markLight, arrowOutline, arrowFill };
 
 class Compositor {
 public:
@@ -44,10 +44,10 @@ public:
     // the last one.
     Taken takePage(int width, int height, std::span<const std::uint8_t> pixels, const Palette* palette, bool whole,
                    std::span<const PixelRect> changed);
-    // The pointer and the caret to draw over the page. A caret that appears,
-    // moves or changes colour starts its blink lit; the answer says whether
-    // it did.
-    bool setOverlays(const PointerView& pointer, const CaretView& caret, std::int64_t nowUs);
+    // The pointer, the caret and the mark to draw over the page. A caret
+    // that appears, moves or changes colour starts its blink lit; the answer
+    // says whether it did.
+    bool setOverlays(const PointerView& pointer, const CaretView& caret, const MarkView& mark, std::int64_t nowUs);
     // Both of the above for one frame.
     Taken take(const Frame& frame, std::int64_t nowUs);
 
@@ -73,6 +73,7 @@ public:
     const Palette& palette() const { return palette_; }
     const PointerView& pointer() const { return pointer_; }
     const CaretView& caret() const { return caret_; }
+    const MarkView& mark() const { return mark_; }
 
     // The page rectangles to draw again, joined and few (ChangedArea).
     const ChangedArea& pending() const { return pending_; }
@@ -81,7 +82,8 @@ public:
     void clearPending() { pending_.clear(); }
 
     // Calls paint(x, y, length, ink) for each run of overlay pixels in row y
-    // inside `area`: the caret (when lit) first, the pointer over it.
+    // inside `area`: the caret (when lit) first, the mark over it (dark
+    // where x + y is even), the pointer over both.
     template <typename Paint>
     void paintOverlays(const PixelRect& area, Paint&& paint) const;
 
@@ -95,6 +97,7 @@ private:
     Palette palette_{};
     PointerView pointer_;
     CaretView caret_;
+    MarkView mark_;
     CaretBlink blink_;
     bool caretLit_ = true;
     ChangedArea pending_;
@@ -112,6 +115,16 @@ void Compositor::paintOverlays(const PixelRect& area, Paint&& paint) const {
         const int right = std::min(b.x + b.width, areaRight);
         for (int y = std::max(b.y, areaTop); y < std::min(b.y + b.height, areaBottom) && left < right; ++y) {
             paint(left, y, right - left, OverlayInk::caret);
+        }
+    }
+    if (mark_.shown) {
+        const PixelRect& b = mark_.box;
+        const int left = std::max(b.x, areaLeft);
+        const int right = std::min(b.x + b.width, areaRight);
+        for (int y = std::max(b.y, areaTop); y < std::min(b.y + b.height, areaBottom); ++y) {
+            for (int x = left; x < right; ++x) {
+                paint(x, y, 1, (x + y) % 2 == 0 ? OverlayInk::markDark : OverlayInk::markLight);
+            }
         }
     }
     if (pointer_.shown) {

@@ -36,7 +36,7 @@ Compositor withPage() {
 TEST(Compositor, OverlayRunsAreTheArrowAndTheCaretCutToTheArea) {
     Compositor c = withPage();
     const CaretView caret{.shown = true, .box = {2, 4, 8, 2}, .attribute = 3};
-    c.setOverlays({.shown = true, .x = 5, .y = 3}, caret, 0);
+    c.setOverlays({.shown = true, .x = 5, .y = 3}, caret, {}, 0);
     for (const PixelRect area : {PixelRect{0, 0, pageWidth, pageHeight}, PixelRect{6, 4, 3, 9}, PixelRect{-4, -4, 8, 8}}) {
         const std::vector<int> inks = painted(c, area);
         for (int y = 0; y < pageHeight; ++y) {
@@ -62,15 +62,15 @@ TEST(Compositor, OverlayRunsAreTheArrowAndTheCaretCutToTheArea) {
 // Moving the pointer leaves its old box and its new one pending, nothing else.
 TEST(Compositor, APointerMoveMakesItsOldAndNewBoxesPending) {
     Compositor c = withPage();
-    c.setOverlays({.shown = true, .x = 0, .y = 0}, {}, 0);
+    c.setOverlays({.shown = true, .x = 0, .y = 0}, {}, {}, 0);
     c.clearPending();
-    c.setOverlays({.shown = true, .x = 25, .y = 2}, {}, 0);
+    c.setOverlays({.shown = true, .x = 25, .y = 2}, {}, {}, 0);
     const auto rects = c.pending().rects();
     ASSERT_EQ(rects.size(), 2u);
     EXPECT_EQ(rects[0], (PixelRect{0, 0, arrowWidth, arrowHeight}));
     EXPECT_EQ(rects[1], (PixelRect{25, 2, pageWidth - 25, arrowHeight})) << "cut at the page's edge";
     c.clearPending();
-    c.setOverlays({.shown = true, .x = 25, .y = 2}, {}, 0);
+    c.setOverlays({.shown = true, .x = 25, .y = 2}, {}, {}, 0);
     EXPECT_FALSE(c.hasPending()) << "the same pointer again";
 }
 
@@ -97,7 +97,7 @@ TEST(Compositor, OnlyTheChangedRectanglesAreCopied) {
 TEST(Compositor, TheCaretBlinksInTime) {
     Compositor c = withPage();
     constexpr std::int64_t t = CaretBlink::toggleUs;
-    c.setOverlays({}, {.shown = true, .box = {0, 0, 8, 2}, .attribute = 2}, 1'000);
+    c.setOverlays({}, {.shown = true, .box = {0, 0, 8, 2}, .attribute = 2}, {}, 1'000);
     struct Step {
         std::int64_t nowUs;
         bool lit;
@@ -115,10 +115,10 @@ TEST(Compositor, TheCaretBlinksInTime) {
         EXPECT_EQ(c.hasPending(), before != s.lit) << "the box is drawn again only when the phase changed";
         EXPECT_EQ(c.nextBlinkUs(s.nowUs), s.nextUs) << s.nowUs;
     }
-    c.setOverlays({}, {.shown = true, .box = {8, 0, 8, 2}, .attribute = 2}, 1'000 + 5 * t + 9);
+    c.setOverlays({}, {.shown = true, .box = {8, 0, 8, 2}, .attribute = 2}, {}, 1'000 + 5 * t + 9);
     EXPECT_TRUE(c.caretLit()) << "moved by typing: lit at once";
     EXPECT_EQ(c.nextBlinkUs(1'000 + 5 * t + 9), 1'000 + 6 * t + 9);
-    c.setOverlays({}, {}, 0);
+    c.setOverlays({}, {}, {}, 0);
     EXPECT_FALSE(c.nextBlinkUs(0).has_value());
 }
 
@@ -130,7 +130,7 @@ TEST(Compositor, ACaretLeftAloneStaysLit) {
     constexpr std::int64_t steady = CaretBlink::steadyAfterUs;
     constexpr std::int64_t lastToggle = steady / t * t;  // the last change before the steady light
     static_assert((steady / t) % 2 == 1, "the last blink before the steady light is a dark one");
-    c.setOverlays({}, {.shown = true, .box = {0, 0, 8, 2}, .attribute = 2}, 0);
+    c.setOverlays({}, {.shown = true, .box = {0, 0, 8, 2}, .attribute = 2}, {}, 0);
     c.advance(lastToggle - 1);
     EXPECT_TRUE(c.caretLit());
     EXPECT_EQ(c.nextBlinkUs(lastToggle - 1), lastToggle);
@@ -155,6 +155,32 @@ TEST(Compositor, ACaretLeftAloneStaysLit) {
     c.noteInput(typed + t + 10);
     EXPECT_TRUE(c.caretLit());
     EXPECT_TRUE(c.hasPending());
+}
+
+// The mark: black and white pixels in turn over its box (dark where x + y
+// is even), over the caret, under the pointer; its box is drawn again when
+// it goes.
+TEST(Compositor, TheMarkIsACheckerboardOverTheCaretUnderThePointer) {
+    Compositor c = withPage();
+    const MarkView mark{.shown = true, .box = {4, 4, 5, 3}};
+    c.setOverlays({.shown = true, .x = 6, .y = 5}, {.shown = true, .box = {0, 4, 8, 2}, .attribute = 3}, mark, 0);
+    const std::vector<int> inks = painted(c, {0, 0, pageWidth, pageHeight});
+    for (int y = 4; y < 7; ++y) {
+        for (int x = 4; x < 9; ++x) {
+            const ArrowInk arrow = arrowInk(x - 6, y - 5);
+            const int expected = arrow == ArrowInk::outline ? static_cast<int>(OverlayInk::arrowOutline)
+                                 : arrow == ArrowInk::fill  ? static_cast<int>(OverlayInk::arrowFill)
+                                 : (x + y) % 2 == 0         ? static_cast<int>(OverlayInk::markDark)
+                                                            : static_cast<int>(OverlayInk::markLight);
+            EXPECT_EQ(inks[static_cast<std::size_t>(y * pageWidth + x)], expected) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(inks[static_cast<std::size_t>(4 * pageWidth + 3)], static_cast<int>(OverlayInk::caret));
+    c.clearPending();
+    c.setOverlays({.shown = true, .x = 6, .y = 5}, {.shown = true, .box = {0, 4, 8, 2}, .attribute = 3}, {}, 0);
+    ASSERT_EQ(c.pending().rects().size(), 1u);
+    const PixelRect r = c.pending().rects()[0];
+    EXPECT_TRUE(r.x <= 4 && r.y <= 4 && r.x + r.width >= 9 && r.y + r.height >= 7) << "the mark's box is drawn again";
 }
 
 }  // namespace

@@ -173,6 +173,7 @@ Snapshot HeadlessHost::current() const {
     s.pointerX = compositor_.pointer().x;
     s.pointerY = compositor_.pointer().y;
     s.caret = compositor_.caret();
+    s.mark = compositor_.mark();
     s.bells = bells_;
     return s;
 }

@@ -249,6 +249,19 @@ void SdlPicture::mapAxes() {
     mapAxis(picture_.height, height(), pageY_, windowY_);
 }
 
+std::optional<PixelPoint> SdlPicture::pointerIn(int frameWidth, int frameHeight) const {
+    if (SDL_GetMouseFocus() != window_.get()) {
+        return std::nullopt;
+    }
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    return windowToFrame(letterbox(w, h), frameWidth, frameHeight, x, y);
+}
+
 PixelPoint SdlPicture::toFrame(int windowX, int windowY) const {
     int w = 0;
     int h = 0;
@@ -296,9 +309,10 @@ void SdlPicture::drawOverlays(const PixelRect& r) {
     // Each page pixel of the caret and the pointer fills the window pixels
     // it covers; only where they meet `r`.
     compositor_.paintOverlays(r, [this](int x, int y, int length, OverlayInk ink) {
-        const std::uint32_t colour = ink == OverlayInk::caret          ? colours_[compositor_.caret().attribute]
-                                     : ink == OverlayInk::arrowOutline ? arrowOutline_
-                                                                       : arrowFill_;
+        // The mark's checkerboard is in the arrow's black and white.
+        const std::uint32_t colour = ink == OverlayInk::caret ? colours_[compositor_.caret().attribute]
+                                     : ink == OverlayInk::arrowOutline || ink == OverlayInk::markDark ? arrowOutline_
+                                                                                                      : arrowFill_;
         const int wx0 = windowX_[static_cast<std::size_t>(x)];
         const int wx1 = windowX_[static_cast<std::size_t>(x + length)];
         for (int wy = windowY_[static_cast<std::size_t>(y)]; wy < windowY_[static_cast<std::size_t>(y) + 1]; ++wy) {

@@ -33,7 +33,8 @@ void CanvasPicture::takePage(int width, int height, std::span<const std::uint8_t
 bool CanvasPicture::setOverlay(const PictureOverlay& overlay, std::int64_t nowUs) {
     const bool restarted = compositor_.setOverlays(
         PointerView{.shown = overlay.pointerShown, .x = overlay.pointerX, .y = overlay.pointerY},
-        CaretView{.shown = overlay.caretShown, .box = overlay.caretBox, .attribute = overlay.caretAttribute}, nowUs);
+        CaretView{.shown = overlay.caretShown, .box = overlay.caretBox, .attribute = overlay.caretAttribute},
+        overlay.mark, nowUs);
     paintPending();
     return restarted;
 }
@@ -67,9 +68,11 @@ void CanvasPicture::paintPending() {
         }
         // The arrow's two inks are black and white, the same in either byte order.
         compositor_.paintOverlays(r, [&](int x, int y, int length, OverlayInk ink) {
-            const std::uint32_t colour = ink == OverlayInk::caret          ? colours_[compositor_.caret().attribute]
-                                         : ink == OverlayInk::arrowOutline ? arrowOutlineArgb
-                                                                           : arrowFillArgb;
+            // Black and white are the same in either byte order.
+            const std::uint32_t colour = ink == OverlayInk::caret ? colours_[compositor_.caret().attribute]
+                                         : ink == OverlayInk::arrowOutline || ink == OverlayInk::markDark
+                                             ? arrowOutlineArgb
+                                             : arrowFillArgb;
             std::fill_n(row(y) + x, length, colour);
         });
         dirty_.add(r.x, r.y, r.x + r.width - 1, r.y + r.height - 1, width, compositor_.height());

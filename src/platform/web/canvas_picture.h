@@ -28,6 +28,7 @@ struct PictureOverlay {
     bool caretShown = false;  // shown by the program; it is drawn only in the blink's on phase
     PixelRect caretBox;
     std::uint8_t caretAttribute = 0;
+    MarkView mark{};  // the checkerboard box over the page, under the pointer
 };
 
 class CanvasPicture {
