@@ -24,12 +24,12 @@
 //       to the change of the pixel at the target itself
 //   morv_latency_probe pick COUNT X,Y X1,Y1 X2,Y2...
 //       clicks on the points in turn, each to the change of pixel (X, Y)
-//   morv_latency_probe strokes COUNT X0,Y0 X1,Y1 DY ROWS KEYS...
+//   morv_latency_probe strokes COUNT PAUSE_MS X0,Y0 X1,Y1 DY ROWS KEYS...
 //       drives a long session without timing it: COUNT left-button drags,
 //       drag i from (X0, Y0 + DY * (i % ROWS)) to (X1, Y0 + DY * ((7 * i +
 //       ROWS / 2) % ROWS)) in 40 moves, each followed by KEYS pressed in
 //       turn (a key name, or modifiers and a key joined by '+':
-//       Control_L+z); for the memory of a worst case
+//       Control_L+z) and a pause of PAUSE_MS; for the memory of a worst case
 //   morv_latency_probe window
 //       waits (up to 20 s) for the window and prints its id, its place on
 //       the screen and its size: "ID X Y WIDTH HEIGHT"
@@ -610,7 +610,8 @@ void pressChord(Display* d, const std::vector<KeyCode>& codes) {
     for (auto c = codes.rbegin(); c != codes.rend(); ++c) XTestFakeKeyEvent(d, *c, False, CurrentTime);
 }
 
-int driveStrokes(Display* d, int count, Point from, Point to, int dy, int rows, std::span<char*> keyNames) {
+int driveStrokes(Display* d, int count, int pauseMs, Point from, Point to, int dy, int rows,
+                 std::span<char*> keyNames) {
     const auto w = windowOrSay(d);
     if (!w || rows <= 0) {
         return 1;
@@ -644,8 +645,7 @@ int driveStrokes(Display* d, int count, Point from, Point to, int dy, int rows, 
         XTestFakeButtonEvent(d, 1, False, CurrentTime);
         for (const auto& c : chords) pressChord(d, c);
         XSync(d, False);
-        // A typist's pace at most: the program's queue never floods.
-        std::this_thread::sleep_for(milliseconds(4));
+        std::this_thread::sleep_for(milliseconds(pauseMs));
     }
     return 0;
 }
@@ -707,7 +707,7 @@ int usage() {
                  "       morv_latency_probe [--frame MODE] keys COUNT X,Y KEYSYM...\n"
                  "       morv_latency_probe [--frame MODE] paint COUNT FIRST X,Y DX,DY PER_ROW TX,TY\n"
                  "       morv_latency_probe [--frame MODE] pick COUNT X,Y X1,Y1 [X2,Y2...]\n"
-                 "       morv_latency_probe [--frame MODE] strokes COUNT X0,Y0 X1,Y1 DY ROWS KEYS...\n"
+                 "       morv_latency_probe [--frame MODE] strokes COUNT PAUSE_MS X0,Y0 X1,Y1 DY ROWS KEYS...\n"
                  "       morv_latency_probe window\n"
                  "       morv_latency_probe until MODE X Y RRGGBB\n");
     return 2;
@@ -741,14 +741,14 @@ int run(Display* d, std::span<char*> args) {
         }
         return measurePaint(d, std::atoi(args[1]), std::atoi(args[2]), *origin, *step, std::atoi(args[5]), *tip);
     }
-    if (command == "strokes" && args.size() >= 6) {
-        const auto from = parsePoint(args[2]);
-        const auto to = parsePoint(args[3]);
+    if (command == "strokes" && args.size() >= 7) {
+        const auto from = parsePoint(args[3]);
+        const auto to = parsePoint(args[4]);
         if (!from || !to) {
             return 2;
         }
-        return driveStrokes(d, std::atoi(args[1]), *from, *to, std::atoi(args[4]), std::atoi(args[5]),
-                            args.subspan(6));
+        return driveStrokes(d, std::atoi(args[1]), std::atoi(args[2]), *from, *to, std::atoi(args[5]),
+                            std::atoi(args[6]), args.subspan(7));
     }
     if (command == "pick" && args.size() >= 4) {
         const auto watch = parsePoint(args[2]);

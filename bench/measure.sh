@@ -49,12 +49,12 @@
 # (Ctrl+Z with nothing to undo) and at a prompt (F10's question, its caret
 # blinking), in the first ten seconds after the key and in the ten after
 # them; and a worst case for memory: 1,050 long drags across the 90 by 49
-# grid, each followed by F1, Ctrl+Z and Ctrl+Y, with a save (and its bell)
-# after every 50, VmHWM at the end.
+# grid, 40 ms apart, each followed by F1, Ctrl+Z and Ctrl+Y, with a save
+# (and its bell) after every 50, VmHWM at the end. About six minutes in all.
 #
 # Then the Google Benchmark programs (headless), the soak run, and the web
 # page's figures where a web build exists (build/web, measured by
-# bench/measure_web.sh: see web_figures below). Takes three to four minutes.
+# bench/measure_web.sh: see web_figures below).
 # Stops every process it started, by its id.
 set -euo pipefail
 
@@ -367,7 +367,7 @@ done
 quit_editor() {  # the suffix of the result file for a status other than 0
     local status=0
     on editor xdotool key F10
-    on editor "$probe" until 9 150 50 000000  # the question's page, without the grid
+    on editor "$probe" until 9 150 50 000000 || say "no quit question from the editor$1"
     on editor xdotool type y
     on editor xdotool key Return
     wait "${pid[editor]}" || status=$?
@@ -415,19 +415,27 @@ on editor xdotool key ctrl+z  # the bell, before anything can be undone
 per_save=50
 for ((done = 0; done < worst_strokes; done += per_save)); do
     # Drags from the grid's left column to its right one, row after row,
-    # each in the next colour, undone and done again.
-    on editor "$probe" --frame 9 strokes "$per_save" 152,52 597,52 5 49 F1 Control_L+z Control_L+y ||
+    # each in the next colour, undone and done again; one every 40 ms, a pace
+    # the editor keeps up with. Sent faster, input the program has not read
+    # yet piles up in the window system's queue inside the process (3.7 MB
+    # more after 100 drags 4 ms apart), which no hand can make.
+    on editor "$probe" --frame 9 strokes "$per_save" 40 152,52 597,52 5 49 F1 Control_L+z Control_L+y ||
         say "the strokes of the worst case could not be sent"
+    # The question and the name are typed ahead; the key that ends the
+    # message only once the file is there and the message is up.
     on editor xdotool key F3
-    sleep 0.4  # the question
+    on editor "$probe" until 9 150 50 000000 || say "the save's question did not show"
     on editor xdotool type y
     on editor xdotool key Return
-    sleep 0.3
     on editor xdotool type "worst$done.spr"
     on editor xdotool key Return
-    sleep 0.5  # the bell, and the message
-    on editor xdotool key space
+    for _ in $(seq 100); do
+        [ -s "${home[editor]}/worst$done.spr" ] && break
+        sleep 0.1
+    done
     sleep 0.3
+    on editor xdotool key space
+    on editor "$probe" until 9 320 29 ffff55 || say "the editor's page did not come back after a save"
 done
 awk '/^VmHWM/ { print $2 }' "/proc/${pid[editor]}/status" >"$results/editor.worst_hwm"
 ls "${home[editor]}"/worst*.spr 2>/dev/null | wc -l >"$results/editor.worst_saves"

@@ -154,7 +154,8 @@ if worst.exists() and worst.read_text().strip():
     mib = int(worst.read_text()) / 1024
     strokes = (results / 'editor.worst_strokes').read_text().strip()
     saves = (results / 'editor.worst_saves').read_text().strip()
-    other_figure(f'peak resident size, worst case: {strokes} long drags on 90x49, each followed by F1, undo and redo, '
+    other_figure(f'peak resident size, worst case: {strokes} long drags on 90x49 40 ms apart, each followed by F1, '
+                 f'undo and redo, '
                  f'a save and its bell after every 50 ({saves} files saved), bells before',
                  f'{mib:.1f} MiB', 'under 16 MiB', mib < 16)
 for status in sorted(results.glob('editor.status*')):
