@@ -30,6 +30,9 @@ constexpr Defined separate(std::uint8_t code) { return Defined{.scanCode = code,
 constexpr Defined withShift(std::uint8_t code) {
     return Defined{.scanCode = code, .extended = true, .shift = Shift{.shift = true}};
 }
+constexpr Defined withCtrlExtended(std::uint8_t code) {
+    return Defined{.scanCode = code, .extended = true, .shift = Shift{.ctrl = true}};
+}
 constexpr Defined withCtrlArrow(std::uint8_t code) {
     return Defined{.scanCode = code, .extended = true, .shift = Shift{.ctrl = true}};
 }
@@ -82,6 +85,10 @@ const Command Editor::commands[] = {
     {44, withCtrlArrow(scan::left), &Editor::drawLeft, LiveOn::editorPage, drawKeys, drawHelp},
     {45, withCtrlArrow(scan::right), &Editor::drawRight, LiveOn::editorPage, drawKeys, drawHelp},
     {46, withCtrlArrow(scan::down), &Editor::drawDown, LiveOn::editorPage, drawKeys, drawHelp},
+    {47, separate(scan::pageDown), &Editor::nextFrame, LiveOn::editorPage, "PgDn / PgUp", "the next / the previous frame of an animation"},
+    {48, separate(scan::pageUp), &Editor::previousFrame, LiveOn::editorPage, "PgDn / PgUp", "the next / the previous frame of an animation"},
+    {49, withCtrl(scan::n), &Editor::addFrameCopy, LiveOn::editorPage, "Ctrl+N", "a new frame after this one, a copy of it"},
+    {50, withCtrlExtended(scan::del), &Editor::removeFrameOnView, LiveOn::editorPage, "Ctrl+Delete", "take this frame out (not the last one)"},
     {0, {}, nullptr, LiveOn::window, "Alt+Enter", "full screen on and off"},
 };
 // clang-format on

@@ -9,7 +9,7 @@ namespace morv::editor {
 
 void Editor::changeAsOneStroke(std::vector<CellChange> changes) {
     if (!changes.empty()) {
-        const StrokeScope stroke(history_);
+        const StrokeScope stroke(history_, sprite_.frameOnView());
         applyChanges(std::move(changes), true);
     }
     dispatchPoint();
@@ -111,7 +111,7 @@ void Editor::drawCursorBy(int columns, int rows) {
     // The presses made while Ctrl stays down are one stroke; the main loop
     // ends it once Ctrl is up.
     if (!keyStroke_ || !keyStroke_->open()) {
-        keyStroke_.emplace(history_);
+        keyStroke_.emplace(history_, sprite_.frameOnView());
     }
     eraseCursor();
     dispatchAndChange().cursorColumn = wrap16(column);

@@ -20,7 +20,7 @@ void Editor::startAndEdit() {
     dispatchAndChange().gridLeft = layout::gridLeft;
     dispatchAndChange().gridTop = layout::gridTop;
 
-    if (opened_ != nullptr) {
+    if (!opened_.empty()) {
         takeOpenedSprite();
         drawEditorScreen();
         paintOpenedSprite();
