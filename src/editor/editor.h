@@ -167,6 +167,10 @@ private:
     void drawCursorBy(int columns, int rows);
     // The stroke of the Ctrl+arrow presses ends when Ctrl is up.
     void endKeyStrokeWithCtrl();
+    // F5: the preview as saved, over a checkerboard, over the colours' stripes.
+    void cycleBackdrop();
+    // The backdrop under the preview while the editor's page shows.
+    void showBackdrop();
 
     // Mouse painting, and the right button's colour pick.
     void pollMouse();
@@ -210,6 +214,7 @@ private:
     // The first cell of a line, between the two presses of its key.
     std::optional<Cell> lineMark_;
     bool frameLabelShown_ = false;
+    platform::BackdropPattern backdrop_ = platform::BackdropPattern::none;
     RunPhase phase_ = RunPhase::starting;
     // The window was closed and the quit question has not yet begun: a
     // request, not a phase, since it waits for F10 to be dispatchable.

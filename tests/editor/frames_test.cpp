@@ -156,5 +156,37 @@ TEST(Frames, OneFrameShowsNoLabel) {
     EXPECT_EQ(label(run.edited), "");
 }
 
+TEST(Backdrop, F5CyclesTheBackdropAndTheSaveNeverHoldsIt) {
+    using Pattern = platform::BackdropPattern;
+    struct Case {
+        int presses;
+        Pattern pattern;
+    };
+    const Picture sprite{"10", "02"};
+    for (const Case& c : {Case{0, Pattern::none}, Case{1, Pattern::checkerboard}, Case{2, Pattern::colourStripes},
+                          Case{3, Pattern::none}}) {
+        const Edited run = edit({sprite}, [&](platform::Script& s) {
+            for (int i = 0; i < c.presses; ++i) s.press(keys::f(5));
+        });
+        const platform::BackdropView& b = run.edited.backdrop;
+        EXPECT_EQ(b.pattern, c.pattern) << c.presses;
+        if (c.pattern != Pattern::none) {
+            EXPECT_EQ(b.area, (platform::PixelRect{40, 50, 2, 2})) << "the preview";
+        }
+        EXPECT_EQ(run.saved, fileOf(sprite)) << c.presses << " presses of F5";
+    }
+}
+
+TEST(Backdrop, NotOverTheDialogPage) {
+    platform::HeadlessHost host;
+    platform::Script& s = host.script();
+    openEditor(s, 4, 4).press(keys::f(5)).idle(1).checkpoint("on");
+    s.press(keys::f(10)).type("n").checkpoint("dialog").press(keys::enter).idle(1).checkpoint("back");
+    EXPECT_TRUE(runEditor(host).scriptExhausted());
+    EXPECT_EQ(host.checkpoint("on").backdrop.pattern, platform::BackdropPattern::checkerboard);
+    EXPECT_EQ(host.checkpoint("dialog").backdrop.pattern, platform::BackdropPattern::none);
+    EXPECT_EQ(host.checkpoint("back").backdrop.pattern, platform::BackdropPattern::checkerboard);
+}
+
 }  // namespace
 }  // namespace morv::testing
