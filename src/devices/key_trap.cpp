@@ -117,7 +117,7 @@ void KeyTrap::disableAllKeys() {
     dispatchQueue_.clear();
 }
 
-void KeyTrap::onKey(std::int16_t keyNumber, Handler handler) {
+void KeyTrap::bind(std::int16_t keyNumber, Handler handler) {
     const bool valid = (keyNumber >= 1 && keyNumber <= 25) || keyNumber == 30 || keyNumber == 31;
     if (!valid) {
         throw ProgramError(errors::illegalFunctionCall);

@@ -18,16 +18,6 @@
 
 namespace morv::devices {
 
-// Scan codes of the keys a program defines for trapping, by name.
-namespace scancode {
-inline constexpr std::uint8_t up = platform::scan::up;
-inline constexpr std::uint8_t left = platform::scan::left;
-inline constexpr std::uint8_t right = platform::scan::right;
-inline constexpr std::uint8_t down = platform::scan::down;
-inline constexpr std::uint8_t y = platform::scan::y;
-inline constexpr std::uint8_t z = platform::scan::z;
-}  // namespace scancode
-
 class KeyTrap {
 public:
     using Handler = std::function<void()>;
@@ -43,7 +33,7 @@ public:
     void enableAllKeys();
     void disableAllKeys();
     // keyNumber 1..25, 30 or 31; anything else raises error 5.
-    void onKey(std::int16_t keyNumber, Handler handler);
+    void bind(std::int16_t keyNumber, Handler handler);
     void dispatchPendingKeys();
 
     // The shift keys a program-defined key asks for. Caps Lock and Num Lock

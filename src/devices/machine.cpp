@@ -15,9 +15,15 @@ void Machine::onKey(const platform::KeyEvent& event) {
     }
 }
 
-void Machine::onPointerMoved(int x, int y) { mouse_.pointerMovedTo(x, y); }
+void Machine::onPointerMoved(int x, int y) {
+    mouse_.setDisplayed(screen_.mode(), screen_.visiblePage());
+    mouse_.pointerMovedTo(x, y);
+}
 
-void Machine::onButton(int button, bool down) { mouse_.buttonChanged(button, down); }
+void Machine::onButton(int button, bool down) {
+    mouse_.setDisplayed(screen_.mode(), screen_.visiblePage());
+    mouse_.buttonChanged(button, down);
+}
 
 void Machine::afterDelivery() {
     if (!closeRequested_ || !closeHandler_) {
@@ -88,7 +94,16 @@ void Machine::mouseRequest(MouseRegisters& registers) {
     const ScreenGeometry& g = screen_.geometry();
     if (g.width > 0) {
         mouse_.setScreen(screen_.mode(), g.width, g.height);
+        // A reset starts from where the pointer really is: one resting over
+        // the window since it appeared has reported nothing, or reported it
+        // in the pixels of the screen mode shown then.
+        if (registers.ax == 0) {
+            if (const std::optional<platform::PixelPoint> p = host_.pointerPosition(g.width, g.height)) {
+                mouse_.pointerMovedTo(p->x, p->y);
+            }
+        }
     }
+    mouse_.setDisplayed(screen_.mode(), screen_.visiblePage());
     mouse_.request(registers);
 }
 

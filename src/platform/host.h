@@ -12,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace morv::platform {
@@ -32,6 +33,12 @@ struct PixelRect {
     int width = 0;
     int height = 0;
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+struct PixelPoint {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
 };
 
 enum class PointerShape {
@@ -150,6 +157,17 @@ public:
 
     // Whether a pointing device is attached: the mouse driver answers only then.
     virtual bool hasMouse() const = 0;
+
+    // Where the pointer is now, in the pixels of a frame of the given size
+    // shown in the window, when the host knows it without a report of its
+    // own (a pointer resting over a window that has just appeared, or one
+    // whose last report was in the pixels of another screen mode). A host
+    // whose reports always arrive in the frame's pixels knows nothing more.
+    virtual std::optional<PixelPoint> pointerPosition(int frameWidth, int frameHeight) const {
+        (void)frameWidth;
+        (void)frameHeight;
+        return std::nullopt;
+    }
 };
 
 }  // namespace morv::platform

@@ -37,7 +37,7 @@ protected:
     std::vector<std::string> log;
 
     void bind(int key, const std::string& name) {
-        trap.onKey(static_cast<std::int16_t>(key), [this, name] { log.push_back(name); });
+        trap.bind(static_cast<std::int16_t>(key), [this, name] { log.push_back(name); });
     }
 };
 
@@ -73,7 +73,7 @@ TEST_F(KeyTrapTest, StateTable) {
              t.disableAllKeys();
          },
          State::off},
-        {"onKey keeps state", [](KeyTrap& t) { t.onKey(1, [] {}); }, State::off},
+        {"bind keeps state", [](KeyTrap& t) { t.bind(1, [] {}); }, State::off},
     };
     for (const Case& c : cases) {
         NoInput in;
@@ -85,12 +85,12 @@ TEST_F(KeyTrapTest, StateTable) {
 
 TEST_F(KeyTrapTest, TwoKeysCollectedTogetherRunInAscendingOrderTheSecondNestedInTheFirst) {
     trap.enableAllKeys();
-    trap.onKey(11, [this] {
+    trap.bind(11, [this] {
         log.push_back("up begins");
         trap.dispatchPendingKeys();
         log.push_back("up ends");
     });
-    trap.onKey(1, [this] {
+    trap.bind(1, [this] {
         log.push_back("F1 begins");
         trap.dispatchPendingKeys();
         log.push_back("F1 ends");
@@ -104,7 +104,7 @@ TEST_F(KeyTrapTest, TwoKeysCollectedTogetherRunInAscendingOrderTheSecondNestedIn
 TEST_F(KeyTrapTest, PressesDuringOwnHandlerCollapseIntoOneRunAfterIt) {
     trap.enableAllKeys();
     int runs = 0;
-    trap.onKey(3, [&] {
+    trap.bind(3, [&] {
         ++runs;
         if (runs == 1) {
             for (int i = 0; i < 5; ++i) {
@@ -130,7 +130,7 @@ TEST_F(KeyTrapTest, EnableInsideHandlerEndsSuspensionSoTheKeyNests) {
     int depth = 0;
     int maxDepth = 0;
     int runs = 0;
-    trap.onKey(13, [&] {
+    trap.bind(13, [&] {
         ++runs;
         ++depth;
         maxDepth = std::max(maxDepth, depth);
@@ -162,7 +162,7 @@ TEST_F(KeyTrapTest, DisableDropsRememberedPressesAndOffPressesGoToTheQueue) {
 
 TEST_F(KeyTrapTest, HandlerLeavingItsKeyOffKeepsItOff) {
     trap.enableAllKeys();
-    trap.onKey(1, [this] { trap.disableAllKeys(); });
+    trap.bind(1, [this] { trap.disableAllKeys(); });
     trap.recognise(down(scanF1));
     trap.dispatchPendingKeys();
     EXPECT_EQ(trap.state(1), State::off);
@@ -268,7 +268,7 @@ TEST_F(KeyTrapTest, APressGivenDirectlyIsTakenAsARecognisedOne) {
     for (const Case& c : cases) {
         KeyTrap t{input};
         int runs = 0;
-        t.onKey(10, [&] { ++runs; });
+        t.bind(10, [&] { ++runs; });
         c.setUp(t);
         EXPECT_EQ(t.press(c.key), c.taken) << c.what;
         t.dispatchPendingKeys();
@@ -280,7 +280,7 @@ TEST_F(KeyTrapTest, APressGivenDirectlyIsTakenAsARecognisedOne) {
 TEST_F(KeyTrapTest, APressGivenDirectlyWhileTheHandlerRunsRunsItOnceMoreAfterwards) {
     int runs = 0;
     trap.enableAllKeys();
-    trap.onKey(10, [&] {
+    trap.bind(10, [&] {
         if (++runs == 1) {
             EXPECT_TRUE(trap.press(10));
             EXPECT_TRUE(trap.press(10));
@@ -308,10 +308,10 @@ TEST_F(KeyTrapTest, OnlyProgramDefinedKeysCanBeDefined) {
 
 TEST_F(KeyTrapTest, OnKeyRangeCheck) {
     for (const int key : {0, 26, 27, 28, 29, 32, -1}) {
-        EXPECT_THROW(trap.onKey(static_cast<std::int16_t>(key), [] {}), ProgramError) << key;
+        EXPECT_THROW(trap.bind(static_cast<std::int16_t>(key), [] {}), ProgramError) << key;
     }
     for (const int key : {1, 14, 15, 25, 30, 31}) {
-        EXPECT_NO_THROW(trap.onKey(static_cast<std::int16_t>(key), [] {})) << key;
+        EXPECT_NO_THROW(trap.bind(static_cast<std::int16_t>(key), [] {})) << key;
     }
 }
 
@@ -326,7 +326,7 @@ TEST_F(KeyTrapTest, BlockedDispatchRunsNothing) {
 
 TEST_F(KeyTrapTest, RunawayNestingStopsWithUntrappedOutOfStackSpace) {
     trap.enableAllKeys();
-    trap.onKey(13, [this] {
+    trap.bind(13, [this] {
         trap.enableAllKeys();
         trap.recognise(down(scanKeypadRight));
         trap.dispatchPendingKeys();
