@@ -259,6 +259,9 @@ def check_sprite_version(program, version):
 
 
 def check_unpacked(out_dir, version, date, app_id, sizes):
+    package_version = run(["dpkg-deb", "-f", the_deb(out_dir), "Version"]).stdout.strip()
+    expect(package_version.rsplit("-", 1)[0] == version,
+           f"debian/changelog makes version {package_version}, not one of the upstream version {version}")
     with tempfile.TemporaryDirectory() as root:
         usr = unpacked(out_dir, root)
         check_sprite_version(os.path.join(usr, "bin", "morvantilux-sprite"), version)
