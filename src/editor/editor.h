@@ -20,6 +20,7 @@
 #include "editor/command_table.h"
 #include "editor/editor_state.h"
 #include "editor/sprite.h"
+#include "editor/sprite_edits.h"
 #include "editor/stroke_history.h"
 #include "spritefile/file_system.h"
 #include "spritefile/sprite_pixels.h"
@@ -123,7 +124,37 @@ private:
     // Undo and redo.
     void undoStroke();
     void redoStroke();
-    void repaint(const std::vector<CellChange>& changes, bool after);
+
+    // Many cells at once: the sprite takes each change's colour after (or
+    // before, for an undo), and the grid and the preview show it, a run of
+    // cells at a time; then the grid lines and the cursor.
+    void applyChanges(std::vector<CellChange> changes, bool after);
+    // One command's changes as one stroke; nothing at all when there are none.
+    void changeAsOneStroke(std::vector<CellChange> changes);
+
+    // The editing commands of the editor's page (editing_commands.cpp).
+    void fillFromCursor();
+    void replaceCursorColour();
+    void mirrorLeftToRight();
+    void mirrorTopToBottom();
+    void shiftUp();
+    void shiftDown();
+    void shiftLeft();
+    void shiftRight();
+    void shiftBy(int columns, int rows);
+    void pickCursorColour();
+    void markOrDrawLine();
+    void dropLineMark();
+    // The line's first cell marked over the grid while the editor's page
+    // shows; no mark otherwise.
+    void showLineMark();
+    void drawUp();
+    void drawDown();
+    void drawLeft();
+    void drawRight();
+    void drawCursorBy(int columns, int rows);
+    // The stroke of the Ctrl+arrow presses ends when Ctrl is up.
+    void endKeyStrokeWithCtrl();
 
     // Mouse painting, and the right button's colour pick.
     void pollMouse();
@@ -157,8 +188,12 @@ private:
     // instruction screen's colour cycle.
     Sprite sprite_;
     StrokeHistory history_;
-    // The stroke of the left button, from its press to its release.
+    // The stroke of the left button, from its press to its release, and
+    // that of the Ctrl+arrow presses, while Ctrl stays down.
     std::optional<StrokeScope> buttonStroke_;
+    std::optional<StrokeScope> keyStroke_;
+    // The first cell of a line, between the two presses of its key.
+    std::optional<Cell> lineMark_;
     RunPhase phase_ = RunPhase::starting;
     // The window was closed and the quit question has not yet begun: a
     // request, not a phase, since it waits for F10 to be dispatchable.

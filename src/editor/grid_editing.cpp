@@ -141,14 +141,14 @@ void Editor::changeColourTo(std::int16_t colour) {
 
 void Editor::undoStroke() {
     dispatchPoint();
-    // A copy: a handler nested in the repaint may start a stroke of its own.
+    // A copy: a handler nested in the drawing may start a stroke of its own.
     const std::optional<std::vector<CellChange>> changes = history_.undo();
     if (!changes) {
         screen().beep();
         dispatchPoint();
         return;
     }
-    repaint(*changes, false);
+    applyChanges(*changes, false);
     dispatchPoint();
 }
 
@@ -160,21 +160,8 @@ void Editor::redoStroke() {
         dispatchPoint();
         return;
     }
-    repaint(*changes, true);
+    applyChanges(*changes, true);
     dispatchPoint();
-}
-
-void Editor::repaint(const std::vector<CellChange>& changes, bool after) {
-    // Through the painting steps of the keyboard and the mouse, then the
-    // grid and the cursor over them, as a mouse paint ends.
-    for (const CellChange& c : changes) {
-        dispatchPoint();
-        const std::int16_t column = wrap16(c.cell % state_.spriteWidth);
-        const std::int16_t row = wrap16(c.cell / state_.spriteWidth);
-        const std::int16_t colour = after ? c.after : c.before;
-        paintCell(column, row, colour);
-    }
-    redrawGrid();
 }
 
 }  // namespace morv::editor

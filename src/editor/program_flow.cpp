@@ -78,6 +78,7 @@ void Editor::defineEditorKeys(bool live) {
     // switch and its keys are one step, and a handler run between two of the
     // definitions would meet half of them.
     enterPhase(live ? RunPhase::editorPage : RunPhase::dialogPage);
+    showLineMark();
     devices::KeyTrap& trap = machine_.keyTrap();
     for (const Command& c : commandTable()) {
         if (c.keyNumber == 0 || c.liveOn != LiveOn::editorPage) {
@@ -111,6 +112,7 @@ void Editor::showEditorPage() {
 void Editor::editorMainLoop() {
     for (;;) {
         pollMouse();
+        endKeyStrokeWithCtrl();
         const std::string key = keyboard().readKey();
         dispatchPoint();
         if (key == " ") {

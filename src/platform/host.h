@@ -55,6 +55,16 @@ struct PointerView {
     friend bool operator==(const PointerView&, const PointerView&) = default;
 };
 
+// A box the program marks on the picture, drawn by the host over it (and
+// under the pointer) as a checkerboard of black and white pixels, visible
+// on every colour, and never into the pages. The editor marks a line's
+// first cell with it.
+struct MarkView {
+    bool shown = false;
+    PixelRect box;  // in pixels of the frame
+    friend bool operator==(const MarkView&, const MarkView&) = default;
+};
+
 // Where typing lands in a line input: a block in the colour of `attribute`
 // drawn over the picture, as a PC's text cursor is. The host blinks it,
 // caretBlinkMs shown and caretBlinkMs hidden, starting shown whenever the
@@ -83,6 +93,7 @@ struct Frame {
     std::span<const PixelRect> changed;
     PointerView pointer;
     CaretView caret;
+    MarkView mark;
 };
 
 // Modifier keys held when a key event happened.
