@@ -46,8 +46,8 @@ Compositor::Taken Compositor::takePage(int width, int height, std::span<const st
 }
 
 bool Compositor::setOverlays(const PointerView& pointer, const CaretView& caret, const MarkView& mark,
-                             std::int64_t nowUs) {
-    if (pointer == pointer_ && caret == caret_ && mark == mark_) {
+                             std::int64_t nowUs, const BackdropView& backdrop) {
+    if (pointer == pointer_ && caret == caret_ && mark == mark_ && backdrop == backdrop_) {
         return false;
     }
     const bool restart =
@@ -56,6 +56,7 @@ bool Compositor::setOverlays(const PointerView& pointer, const CaretView& caret,
     pointer_ = pointer;
     caret_ = caret;
     mark_ = mark;
+    backdrop_ = backdrop;
     if (restart) {
         blink_.restart(nowUs);
         caretLit_ = true;
@@ -66,7 +67,7 @@ bool Compositor::setOverlays(const PointerView& pointer, const CaretView& caret,
 
 Compositor::Taken Compositor::take(const Frame& frame, std::int64_t nowUs) {
     const Taken taken = takePage(frame.width, frame.height, frame.pixels, frame.palette, frame.whole, frame.changed);
-    setOverlays(frame.pointer, frame.caret, frame.mark, nowUs);
+    setOverlays(frame.pointer, frame.caret, frame.mark, nowUs, frame.backdrop);
     return taken;
 }
 
@@ -114,6 +115,16 @@ void Compositor::markOverlays() {
     if (mark_.shown) {
         mark(mark_.box);
     }
+    mark(backdropBox());
+}
+
+PixelRect Compositor::backdropBox() const {
+    if (backdrop_.pattern == BackdropPattern::none) {
+        return {};
+    }
+    const PixelRect& a = backdrop_.area;
+    const int grow = backdrop_.margin + 1;
+    return {a.x - grow, a.y - grow, a.width + 2 * grow, a.height + 2 * grow};
 }
 
 void Compositor::mark(const PixelRect& r) {

@@ -25,9 +25,10 @@
 
 namespace morv::platform {
 
-// The ink of a pixel of the overlays: the caret's colour (an attribute of
-// the palette), one of the mark's checkerboard's two, or one of the arrow's.
-enum class OverlayInk { caret, markDark, markLight, arrowOutline, arrowFill };
+// The ink of a pixel of the overlays: an attribute of the palette (the
+// backdrop's pattern, the caret), one of the mark's checkerboard's two, or
+// one of the arrow's.
+enum class OverlayInk { attribute, markDark, markLight, arrowOutline, arrowFill };
 
 class Compositor {
 public:
@@ -44,10 +45,11 @@ public:
     // the last one.
     Taken takePage(int width, int height, std::span<const std::uint8_t> pixels, const Palette* palette, bool whole,
                    std::span<const PixelRect> changed);
-    // The pointer, the caret and the mark to draw over the page. A caret
-    // that appears, moves or changes colour starts its blink lit; the answer
-    // says whether it did.
-    bool setOverlays(const PointerView& pointer, const CaretView& caret, const MarkView& mark, std::int64_t nowUs);
+    // The pointer, the caret and the mark to draw over the page, and the
+    // backdrop under a part of it. A caret that appears, moves or changes
+    // colour starts its blink lit; the answer says whether it did.
+    bool setOverlays(const PointerView& pointer, const CaretView& caret, const MarkView& mark, std::int64_t nowUs,
+                     const BackdropView& backdrop = {});
     // Both of the above for one frame.
     Taken take(const Frame& frame, std::int64_t nowUs);
 
@@ -74,6 +76,7 @@ public:
     const PointerView& pointer() const { return pointer_; }
     const CaretView& caret() const { return caret_; }
     const MarkView& mark() const { return mark_; }
+    const BackdropView& backdrop() const { return backdrop_; }
 
     // The page rectangles to draw again, joined and few (ChangedArea).
     const ChangedArea& pending() const { return pending_; }
@@ -81,13 +84,17 @@ public:
     void markAll();
     void clearPending() { pending_.clear(); }
 
-    // Calls paint(x, y, length, ink) for each run of overlay pixels in row y
-    // inside `area`: the caret (when lit) first, the mark over it (dark
-    // where x + y is even), the pointer over both.
+    // Calls paint(x, y, length, ink, attribute) for each run of overlay
+    // pixels in row y inside `area` (`attribute` for OverlayInk::attribute):
+    // the backdrop's pattern first (on the pixels of attribute 0 inside its
+    // area and on all of its ring), then the caret (when lit), the mark over
+    // it (dark where x + y is even) and the pointer over all.
     template <typename Paint>
     void paintOverlays(const PixelRect& area, Paint&& paint) const;
 
 private:
+    // The backdrop's area with its border and its ring; empty without one.
+    PixelRect backdropBox() const;
     void markOverlays();
     void mark(const PixelRect& r);
 
@@ -98,6 +105,7 @@ private:
     PointerView pointer_;
     CaretView caret_;
     MarkView mark_;
+    BackdropView backdrop_;
     CaretBlink blink_;
     bool caretLit_ = true;
     ChangedArea pending_;
@@ -109,12 +117,26 @@ void Compositor::paintOverlays(const PixelRect& area, Paint&& paint) const {
     const int areaBottom = std::min(area.y + area.height, height_);
     const int areaLeft = std::max(area.x, 0);
     const int areaTop = std::max(area.y, 0);
+    if (backdrop_.pattern != BackdropPattern::none) {
+        const PixelRect box = backdropBox();
+        const PixelRect& a = backdrop_.area;
+        for (int y = std::max(box.y, areaTop); y < std::min(box.y + box.height, areaBottom); ++y) {
+            const std::span<const std::uint8_t> row = pageRow(y);
+            for (int x = std::max(box.x, areaLeft); x < std::min(box.x + box.width, areaRight); ++x) {
+                const bool inside = x >= a.x && x < a.x + a.width && y >= a.y && y < a.y + a.height;
+                const bool border = !inside && x >= a.x - 1 && x <= a.x + a.width && y >= a.y - 1 && y <= a.y + a.height;
+                if ((inside && row[static_cast<std::size_t>(x)] == 0) || (!inside && !border)) {
+                    paint(x, y, 1, OverlayInk::attribute, backdropAttribute(backdrop_, x, y));
+                }
+            }
+        }
+    }
     if (caret_.shown && caretLit_) {
         const PixelRect& b = caret_.box;
         const int left = std::max(b.x, areaLeft);
         const int right = std::min(b.x + b.width, areaRight);
         for (int y = std::max(b.y, areaTop); y < std::min(b.y + b.height, areaBottom) && left < right; ++y) {
-            paint(left, y, right - left, OverlayInk::caret);
+            paint(left, y, right - left, OverlayInk::attribute, caret_.attribute);
         }
     }
     if (mark_.shown) {
@@ -123,7 +145,7 @@ void Compositor::paintOverlays(const PixelRect& area, Paint&& paint) const {
         const int right = std::min(b.x + b.width, areaRight);
         for (int y = std::max(b.y, areaTop); y < std::min(b.y + b.height, areaBottom); ++y) {
             for (int x = left; x < right; ++x) {
-                paint(x, y, 1, (x + y) % 2 == 0 ? OverlayInk::markDark : OverlayInk::markLight);
+                paint(x, y, 1, (x + y) % 2 == 0 ? OverlayInk::markDark : OverlayInk::markLight, std::uint8_t{0});
             }
         }
     }
@@ -137,7 +159,8 @@ void Compositor::paintOverlays(const PixelRect& area, Paint&& paint) const {
                 int end = x + 1;
                 while (end < right && arrowInk(end - pointer_.x, y - pointer_.y) == ink) ++end;
                 if (ink != ArrowInk::none) {
-                    paint(x, y, end - x, ink == ArrowInk::outline ? OverlayInk::arrowOutline : OverlayInk::arrowFill);
+                    paint(x, y, end - x, ink == ArrowInk::outline ? OverlayInk::arrowOutline : OverlayInk::arrowFill,
+                          std::uint8_t{0});
                 }
                 x = end;
             }

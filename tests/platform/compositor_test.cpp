@@ -13,7 +13,7 @@ constexpr int pageHeight = 24;
 // What paintOverlays painted, pixel by pixel: -1 nothing, else the ink.
 std::vector<int> painted(const Compositor& c, const PixelRect& area) {
     std::vector<int> inks(static_cast<std::size_t>(pageWidth * pageHeight), -1);
-    c.paintOverlays(area, [&](int x, int y, int length, OverlayInk ink) {
+    c.paintOverlays(area, [&](int x, int y, int length, OverlayInk ink, std::uint8_t) {
         ASSERT_GT(length, 0);
         for (int i = x; i < x + length; ++i) {
             inks[static_cast<std::size_t>(y * pageWidth + i)] = static_cast<int>(ink);
@@ -43,7 +43,7 @@ TEST(Compositor, OverlayRunsAreTheArrowAndTheCaretCutToTheArea) {
             for (int x = 0; x < pageWidth; ++x) {
                 const bool inside = x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
                 int expected = -1;
-                if (inside && x >= 2 && x < 10 && y >= 4 && y < 6) expected = static_cast<int>(OverlayInk::caret);
+                if (inside && x >= 2 && x < 10 && y >= 4 && y < 6) expected = static_cast<int>(OverlayInk::attribute);
                 const ArrowInk arrow = arrowInk(x - 5, y - 3);
                 if (inside && arrow != ArrowInk::none) {
                     expected = static_cast<int>(arrow == ArrowInk::outline ? OverlayInk::arrowOutline
@@ -175,12 +175,62 @@ TEST(Compositor, TheMarkIsACheckerboardOverTheCaretUnderThePointer) {
             EXPECT_EQ(inks[static_cast<std::size_t>(y * pageWidth + x)], expected) << x << "," << y;
         }
     }
-    EXPECT_EQ(inks[static_cast<std::size_t>(4 * pageWidth + 3)], static_cast<int>(OverlayInk::caret));
+    EXPECT_EQ(inks[static_cast<std::size_t>(4 * pageWidth + 3)], static_cast<int>(OverlayInk::attribute));
     c.clearPending();
     c.setOverlays({.shown = true, .x = 6, .y = 5}, {.shown = true, .box = {0, 4, 8, 2}, .attribute = 3}, {}, 0);
     ASSERT_EQ(c.pending().rects().size(), 1u);
     const PixelRect r = c.pending().rects()[0];
     EXPECT_TRUE(r.x <= 4 && r.y <= 4 && r.x + r.width >= 9 && r.y + r.height >= 7) << "the mark's box is drawn again";
+}
+
+// The backdrop: its pattern on the pixels of attribute 0 inside its area and
+// on every pixel of its ring, none on the area's one-pixel border, on the
+// area's other pixels or beyond the ring; and its box is drawn again when it
+// changes.
+TEST(Compositor, TheBackdropShowsUnderColourZeroAndInItsRing) {
+    std::vector<std::uint8_t> pixels(pageWidth * pageHeight, 5);
+    const PixelRect area{10, 8, 6, 4};
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            pixels[static_cast<std::size_t>(y * pageWidth + x)] = (x + y) % 3 == 0 ? 0 : 9;
+        }
+    }
+    const Palette palette{};
+    Compositor c;
+    c.takePage(pageWidth, pageHeight, pixels, &palette, true, {});
+    c.clearPending();
+    for (const BackdropPattern pattern : {BackdropPattern::checkerboard, BackdropPattern::colourStripes}) {
+        const BackdropView backdrop{.pattern = pattern, .area = area, .margin = 2};
+        c.setOverlays({}, {}, {}, 0, backdrop);
+        const auto rects = c.pending().rects();
+        ASSERT_FALSE(rects.empty());
+        EXPECT_TRUE(rects[0].x <= area.x - 3 && rects[0].y <= area.y - 3 &&
+                    rects[0].x + rects[0].width >= area.x + area.width + 3 &&
+                    rects[0].y + rects[0].height >= area.y + area.height + 3)
+            << "the area, its border and its ring are drawn again";
+        c.clearPending();
+        std::vector<int> shown(pageWidth * pageHeight, -1);
+        c.paintOverlays({0, 0, pageWidth, pageHeight},
+                        [&](int x, int y, int length, OverlayInk ink, std::uint8_t attribute) {
+                            ASSERT_EQ(ink, OverlayInk::attribute);
+                            for (int i = x; i < x + length; ++i) shown[static_cast<std::size_t>(y * pageWidth + i)] = attribute;
+                        });
+        for (int y = 0; y < pageHeight; ++y) {
+            for (int x = 0; x < pageWidth; ++x) {
+                const bool inside = x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
+                const bool withBorder = x >= area.x - 1 && x <= area.x + area.width && y >= area.y - 1 &&
+                                        y <= area.y + area.height;
+                const bool withRing = x >= area.x - 3 && x <= area.x + area.width + 2 && y >= area.y - 3 &&
+                                      y <= area.y + area.height + 2;
+                const bool patterned = inside ? pixels[static_cast<std::size_t>(y * pageWidth + x)] == 0
+                                              : withRing && !withBorder;
+                const int expected = patterned ? backdropAttribute(backdrop, x, y) : -1;
+                ASSERT_EQ(shown[static_cast<std::size_t>(y * pageWidth + x)], expected) << x << "," << y;
+            }
+        }
+    }
+    c.setOverlays({}, {}, {}, 0, {});
+    EXPECT_TRUE(c.hasPending()) << "a backdrop that goes is drawn over again";
 }
 
 }  // namespace

@@ -174,6 +174,7 @@ Snapshot HeadlessHost::current() const {
     s.pointerY = compositor_.pointer().y;
     s.caret = compositor_.caret();
     s.mark = compositor_.mark();
+    s.backdrop = compositor_.backdrop();
     s.bells = bells_;
     return s;
 }

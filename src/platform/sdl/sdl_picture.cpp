@@ -11,6 +11,7 @@
 #include "platform/frame_colours.h"
 #include "platform/pointer_arrow.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_window_icon.h"
 
 namespace morv::platform {
 
@@ -80,6 +81,7 @@ SdlPicture::SdlPicture() {
     if (SDL_GetWindowSurface(window_.get()) == nullptr) {
         throw HostStartError(std::string("cannot draw into the window: ") + SDL_GetError());
     }
+    setWindowIcon(window_.get());
     updateRefreshRate();
     // Nothing is drawn before the program's first picture, which comes a
     // moment later: a black window drawn first would be a whole window put
@@ -308,9 +310,9 @@ void SdlPicture::drawPageRect(const PixelRect& r, std::vector<SDL_Rect>& windowR
 void SdlPicture::drawOverlays(const PixelRect& r) {
     // Each page pixel of the caret and the pointer fills the window pixels
     // it covers; only where they meet `r`.
-    compositor_.paintOverlays(r, [this](int x, int y, int length, OverlayInk ink) {
+    compositor_.paintOverlays(r, [this](int x, int y, int length, OverlayInk ink, std::uint8_t attribute) {
         // The mark's checkerboard is in the arrow's black and white.
-        const std::uint32_t colour = ink == OverlayInk::caret ? colours_[compositor_.caret().attribute]
+        const std::uint32_t colour = ink == OverlayInk::attribute                                   ? colours_[attribute]
                                      : ink == OverlayInk::arrowOutline || ink == OverlayInk::markDark ? arrowOutline_
                                                                                                       : arrowFill_;
         const int wx0 = windowX_[static_cast<std::size_t>(x)];

@@ -34,7 +34,7 @@ bool CanvasPicture::setOverlay(const PictureOverlay& overlay, std::int64_t nowUs
     const bool restarted = compositor_.setOverlays(
         PointerView{.shown = overlay.pointerShown, .x = overlay.pointerX, .y = overlay.pointerY},
         CaretView{.shown = overlay.caretShown, .box = overlay.caretBox, .attribute = overlay.caretAttribute},
-        overlay.mark, nowUs);
+        overlay.mark, nowUs, overlay.backdrop);
     paintPending();
     return restarted;
 }
@@ -67,9 +67,9 @@ void CanvasPicture::paintPending() {
                            [this](std::uint8_t attribute) { return colours_[attribute]; });
         }
         // The arrow's two inks are black and white, the same in either byte order.
-        compositor_.paintOverlays(r, [&](int x, int y, int length, OverlayInk ink) {
+        compositor_.paintOverlays(r, [&](int x, int y, int length, OverlayInk ink, std::uint8_t attribute) {
             // Black and white are the same in either byte order.
-            const std::uint32_t colour = ink == OverlayInk::caret ? colours_[compositor_.caret().attribute]
+            const std::uint32_t colour = ink == OverlayInk::attribute ? colours_[attribute]
                                          : ink == OverlayInk::arrowOutline || ink == OverlayInk::markDark
                                              ? arrowOutlineArgb
                                              : arrowFillArgb;

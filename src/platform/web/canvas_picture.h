@@ -29,6 +29,7 @@ struct PictureOverlay {
     PixelRect caretBox;
     std::uint8_t caretAttribute = 0;
     MarkView mark{};  // the checkerboard box over the page, under the pointer
+    BackdropView backdrop{};
 };
 
 class CanvasPicture {

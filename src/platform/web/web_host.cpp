@@ -78,7 +78,8 @@ void WebHost::present(const Frame& frame) {
                                  .caretShown = frame.caret.shown,
                                  .caretBox = frame.caret.box,
                                  .caretAttribute = frame.caret.attribute,
-                                 .mark = frame.mark};
+                                 .mark = frame.mark,
+                                 .backdrop = frame.backdrop};
     picture_.setOverlay(overlay, nowUs());
     showIfDue();
 }
