@@ -123,7 +123,7 @@ std::vector<BadCase> badCases() {
          {{"a.spr", withData(header(6), {90, 0, 49, 0, 0, 0})}},
          {"tosource", "--data", "@a.spr"},
          ExitCode::badInput,
-         "more than a file of 6 data bytes"},
+         "damaged: the image of 90 by 49 pixels needs 2356 data bytes, but the file holds 6"},
         // The PNG reader.
         {"NotPng",
          {{"in.png", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '\n'}}},
@@ -209,14 +209,14 @@ std::vector<BadCase> badCases() {
          {{"a.spr", good}},
          {"topng", "@a.spr", "@a.png", "--scale"},
          ExitCode::badUsage,
-         "needs a number"},
+         "--scale needs a value"},
         {"SizeZero", {{"a.spr", good}}, {"topng", "@a.spr", "@a.png", "--size", "0"}, ExitCode::badUsage, "1 to 4096"},
         {"SizeTooLarge",
          {{"a.spr", good}},
          {"topng", "@a.spr", "@a.png", "--size=4097"},
          ExitCode::badUsage,
          "1 to 4096"},
-        {"SizeMissing", {{"a.spr", good}}, {"topng", "@a.spr", "@a.png", "--size"}, ExitCode::badUsage, "needs a number"},
+        {"SizeMissing", {{"a.spr", good}}, {"topng", "@a.spr", "@a.png", "--size"}, ExitCode::badUsage, "--size needs a value"},
         {"SizeAndScale",
          {{"a.spr", good}},
          {"topng", "@a.spr", "@a.png", "--size", "128", "--scale", "2"},
@@ -232,7 +232,7 @@ std::vector<BadCase> badCases() {
          {{"in.png", pngOf2x2}},
          {"frompng", "@in.png", "@o.spr", "--scale", "2"},
          ExitCode::badUsage,
-         "no options"},
+         "frompng does not know the option --scale"},
     };
 }
 
