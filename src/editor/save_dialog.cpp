@@ -4,9 +4,9 @@
 #include <variant>
 
 #include "editor/editor.h"
+#include "pngread/png_save.h"
 #include "spritefile/image_record.h"
 #include "spritefile/latin1.h"
-#include "spritefile/safe_write.h"
 #include "spritefile/sprite_file.h"
 
 namespace morv::editor {
@@ -32,7 +32,8 @@ void Editor::saveSprite() {
     dispatchPoint();
     const std::size_t length = spritefile::savedLength(
         state_.spriteWidth, state_.spriteHeight, spritefile::imageRecordSize(state_.spriteWidth, state_.spriteHeight));
-    const spritefile::WriteResult written = spritefile::writeSpriteFile(
+    // A name ending in ".png" gets the picture as a PNG, any other the sprite file.
+    const spritefile::WriteResult written = pngread::writeSavedSprite(
         files_, spritefile::latin1ToUtf8(fileName_), spritefile::bufferBytes(state_.captureBuffer, length));
 
     if (!written.ok()) {

@@ -26,8 +26,8 @@ bool namesPng(std::string_view name) {
 
 spritefile::WriteResult writeSavedSprite(spritefile::FileSystem& fs, std::string_view name,
                                          std::span<const std::uint8_t> data) {
-    if (!namesPng(name)) {
-        return spritefile::writeSpriteFile(fs, name, data);
+    if (!namesPng(name) || data.size() > spritefile::maxSpriteDataLength) {
+        return spritefile::writeSpriteFile(fs, name, data);  // which refuses data too long for a file
     }
     // The picture is drawn from the file the save would have written, as
     // topng draws it from that file.
