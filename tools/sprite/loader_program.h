@@ -16,13 +16,13 @@
 namespace morv::spritetool {
 
 struct LoaderSource {
-    std::string_view fileName;  // as given; BLOAD names its last component
+    std::string fileName;  // as given; BLOAD names its last component
     std::span<const std::uint8_t> data;
     const spritefile::SpriteFileInfo* info = nullptr;
     std::span<const spritefile::SpritePixels> records;  // the pixels of every record, for telling mask pairs
     bool dataLines = false;  // DATA statements and READ in place of BLOAD: no file needed
     std::optional<Levels> palette;
-    std::string_view paletteName;
+    std::string paletteName;  // as messages name it
 };
 
 struct LoaderProgram {
