@@ -103,11 +103,8 @@ std::optional<int> Command::numberOption(const Words& w, const std::string& name
     return value;
 }
 
-bool Command::standardInputOnce(std::initializer_list<const std::vector<std::string>*> lists, const Words& w) {
-    std::size_t count = 0;
-    for (const auto* list : lists) {
-        count += static_cast<std::size_t>(std::count(list->begin(), list->end(), standardStream));
-    }
+bool Command::standardInputOnce(std::span<const std::string> inputs, const Words& w) {
+    auto count = static_cast<std::size_t>(std::count(inputs.begin(), inputs.end(), standardStream));
     if (const auto* palette = w.value("--palette"); palette && *palette == standardStream) {
         ++count;
     }

@@ -78,8 +78,8 @@ private:
     std::optional<InputRecords> records(const std::string& path, const pngread::Palette& palette);
     // A palette file named by --palette, when one is.
     bool paletteOption(const Words& w, std::optional<Levels>& levels);
-    // Whether "-" stands for more than one input among `paths`.
-    bool standardInputOnce(std::initializer_list<const std::vector<std::string>*> lists, const Words& w);
+    // Refuses "-" for more than one of the `inputs` and the palette file.
+    bool standardInputOnce(std::span<const std::string> inputs, const Words& w);
 
     // Outputs.
     bool toStandardOutput(const std::string& path) const;

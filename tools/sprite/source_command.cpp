@@ -12,7 +12,7 @@ ExitCode Command::tosource(const Words& w) {
         return usage("tosource takes one FILE");
     }
     if (!onlyOptions(w, "tosource", {"--c", "--data", "--basic", "--palette"}) ||
-        !standardInputOnce({&w.positional}, w)) {
+        !standardInputOnce(std::span(w.positional).first(1), w)) {
         return failed();
     }
     const bool basic = w.has("--basic");
