@@ -1,4 +1,5 @@
 #include "command.h"
+#include "options.h"
 
 #include <sys/stat.h>
 
@@ -40,8 +41,8 @@ const std::optional<std::string>* Words::value(const std::string& name) const {
 }
 
 bool takesValue(const std::string& option) {
-    return option == "--scale" || option == "--size" || option == "--record" || option == "--palette" ||
-           option == "--transparent";
+    const OptionSpec* o = findOption(option);
+    return o != nullptr && o->takesValue;
 }
 
 ExitCode Command::fail(ExitCode code, const std::string& subject, const std::string& message) {
@@ -64,10 +65,11 @@ std::string Command::nameOf(const std::string& path) {
     return path == standardStream ? "standard input" : path;
 }
 
-bool Command::onlyOptions(const Words& w, const char* command, std::initializer_list<const char*> known) {
+bool Command::onlyOptions(const Words& w, const char* command) {
     for (std::size_t k = 0; k < w.options.size(); ++k) {
         const auto& [name, value] = w.options[k];
-        if (std::find_if(known.begin(), known.end(), [&](const char* n) { return name == n; }) == known.end()) {
+        const OptionSpec* known = findOption(name);
+        if (known == nullptr || !optionOf(*known, command)) {
             usage(std::string(command) + " does not know the option " + name + (value ? "=" + *value : ""));
             return false;
         }

@@ -67,8 +67,8 @@ private:
     // The name an input or output goes by in messages.
     static std::string nameOf(const std::string& path);
 
-    // Options: only the `known` ones, each at most once.
-    bool onlyOptions(const Words& w, const char* command, std::initializer_list<const char*> known);
+    // Options: only those of `command` in the option table, each at most once.
+    bool onlyOptions(const Words& w, const char* command);
     std::optional<int> numberOption(const Words& w, const std::string& name, int low, int high);
 
     // Inputs.

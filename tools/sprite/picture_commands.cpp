@@ -46,7 +46,7 @@ ExitCode Command::topng(const Words& w) {
     if (w.positional.size() != 2) {
         return usage("topng takes FILE and OUT.png");
     }
-    if (!onlyOptions(w, "topng", {"--scale", "--size", "--record", "--strip", "--palette"}) ||
+    if (!onlyOptions(w, "topng") ||
         !standardInputOnce(std::span(w.positional).first(1), w)) {
         return failed();
     }
@@ -133,7 +133,7 @@ ExitCode Command::frompng(const Words& w) {
     if (w.positional.size() != 2) {
         return usage("frompng takes IN.png and OUT");
     }
-    if (!onlyOptions(w, "frompng", {"--palette"}) || !standardInputOnce(std::span(w.positional).first(1), w)) {
+    if (!onlyOptions(w, "frompng") || !standardInputOnce(std::span(w.positional).first(1), w)) {
         return failed();
     }
     std::optional<Levels> levels;

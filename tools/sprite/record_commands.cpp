@@ -47,7 +47,7 @@ ExitCode Command::mask(const Words& w) {
     if (w.positional.size() != 2) {
         return usage("mask takes IN and OUT");
     }
-    if (!onlyOptions(w, "mask", {"--transparent"}) || !standardInputOnce(std::span(w.positional).first(1), w)) {
+    if (!onlyOptions(w, "mask") || !standardInputOnce(std::span(w.positional).first(1), w)) {
         return failed();
     }
     int seeThrough = 0;
@@ -92,7 +92,7 @@ ExitCode Command::pack(const Words& w) {
         return usage("pack takes OUT and one IN or more");
     }
     const std::vector<std::string> ins(w.positional.begin() + 1, w.positional.end());
-    if (!onlyOptions(w, "pack", {}) || !standardInputOnce(ins, w)) {
+    if (!onlyOptions(w, "pack") || !standardInputOnce(ins, w)) {
         return failed();
     }
     const std::string& outPath = w.positional[0];
@@ -136,7 +136,7 @@ ExitCode Command::unpack(const Words& w) {
     if (w.positional.size() != 2) {
         return usage("unpack takes IN and DIR");
     }
-    if (!onlyOptions(w, "unpack", {}) || !standardInputOnce(std::span(w.positional).first(1), w)) {
+    if (!onlyOptions(w, "unpack") || !standardInputOnce(std::span(w.positional).first(1), w)) {
         return failed();
     }
     const std::string& path = w.positional[0];

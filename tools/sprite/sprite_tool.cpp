@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "command.h"
+#include "options.h"
 #include "usage_text.h"
 
 #ifndef MORV_VERSION
@@ -77,6 +78,13 @@ ExitCode runSpriteTool(std::span<const std::string> args, spritefile::FileSystem
     if (words->has("--help")) {
         out << *help;
         return ExitCode::success;
+    }
+    // An option the command does not take is named before anything else.
+    for (const auto& [name, value] : words->options) {
+        const OptionSpec* known = findOption(name);
+        if (known == nullptr || !optionOf(*known, verb)) {
+            return command.usage(verb + " does not know the option " + name + (value ? "=" + *value : ""));
+        }
     }
     using Run = ExitCode (Command::*)(const Words&);
     static constexpr std::pair<std::string_view, Run> runs[] = {
