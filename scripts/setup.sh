@@ -11,7 +11,7 @@ set -eu
 # needs it.
 build_packages="build-essential cmake ninja-build pkg-config console-setup-linux libsdl2-dev libpng-dev"
 test_packages="googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev python3 \
-xvfb xdotool x11-xserver-utils imagemagick libx11-dev libxtst-dev"
+xvfb xdotool x11-xserver-utils imagemagick libx11-dev libxtst-dev bash-completion"
 package_check_packages="desktop-file-utils appstream lintian man-db"
 # The web page: Debian's Emscripten, and dpkg-source for the zlib and libpng
 # sources it compiles in; its test drives Debian's chromium from node.
