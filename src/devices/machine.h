@@ -52,6 +52,9 @@ public:
     // The pointer as the display shows it now.
     platform::PointerView pointerView() const;
 
+    // A mark over the visible page (none: not shown); shown at the next present.
+    void setMark(const platform::MarkView& mark) { mark_ = mark; }
+
 private:
     // EventSink: called by the host while it delivers.
     void onKey(const platform::KeyEvent& event) override;
@@ -72,6 +75,8 @@ private:
     std::uint64_t presentedChange_ = ~std::uint64_t{0};
     platform::PointerView presentedPointer_;
     platform::CaretView presentedCaret_;
+    platform::MarkView mark_;
+    platform::MarkView presentedMark_;
     bool closeRequested_ = false;
     std::function<void()> closeHandler_;
 };

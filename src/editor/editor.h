@@ -7,6 +7,8 @@
 // dispatchPoint() explicitly.
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 
 #include "devices/error.h"
@@ -15,7 +17,10 @@
 #include "devices/machine.h"
 #include "devices/mouse.h"
 #include "devices/screen.h"
+#include "editor/command_table.h"
 #include "editor/editor_state.h"
+#include "editor/sprite.h"
+#include "editor/sprite_edits.h"
 #include "editor/stroke_history.h"
 #include "spritefile/file_system.h"
 #include "spritefile/sprite_pixels.h"
@@ -39,8 +44,23 @@ public:
     [[noreturn]] void finishBreak();
 
     const EditorState& state() const { return state_; }
+    // The sprite as the editing commands left it; the preview shows it.
+    const Sprite& sprite() const { return sprite_; }
+
+    // The command table: its rows name the handlers below.
+    friend std::span<const Command> commandTable();
 
 private:
+    // Where the run stands. Closing the window ends the program at once
+    // while it is starting or ending, and asks the quit question between.
+    enum class RunPhase {
+        starting,    // the instruction screen, the size prompt, the editor screen being drawn
+        settingUp,   // the editor screen is drawn; the mouse and the keys are being set up
+        editorPage,  // editing: the editor's page shows and its own keys are live
+        dialogPage,  // a question, a file name or a message on the dialog page
+        ending,      // the farewell, a fatal error, or the end itself
+    };
+
     // Device access, each a dispatch point.
     devices::Screen& screen();
     devices::Keyboard& keyboard();
@@ -58,6 +78,7 @@ private:
     [[noreturn]] void editorMainLoop();
     void bindKeys();
     void defineEditorKeys(bool live);
+    void enterPhase(RunPhase phase);
     // The dialogs' page 1 and the way back to the editor's page 0.
     void showDialogPage();
     void showEditorPage();
@@ -87,7 +108,8 @@ private:
     // point, so a handler run there that moves the cursor or changes the
     // colour is seen as the steps go on.
     void paintCell(const std::int16_t& column, const std::int16_t& row, const std::int16_t& colour);
-    std::uint8_t cellColour(int column, int row) const;
+    // The sprite's cell takes the colour, recorded in the open stroke.
+    void changeCell(int column, int row, std::int16_t colour);
     void moveCursorUp();
     void moveCursorDown();
     void moveCursorRight();
@@ -102,7 +124,37 @@ private:
     // Undo and redo.
     void undoStroke();
     void redoStroke();
-    void repaint(const std::vector<CellChange>& changes, bool after);
+
+    // Many cells at once: the sprite takes each change's colour after (or
+    // before, for an undo), and the grid and the preview show it, a run of
+    // cells at a time; then the grid lines and the cursor.
+    void applyChanges(std::vector<CellChange> changes, bool after);
+    // One command's changes as one stroke; nothing at all when there are none.
+    void changeAsOneStroke(std::vector<CellChange> changes);
+
+    // The editing commands of the editor's page (editing_commands.cpp).
+    void fillFromCursor();
+    void replaceCursorColour();
+    void mirrorLeftToRight();
+    void mirrorTopToBottom();
+    void shiftUp();
+    void shiftDown();
+    void shiftLeft();
+    void shiftRight();
+    void shiftBy(int columns, int rows);
+    void pickCursorColour();
+    void markOrDrawLine();
+    void dropLineMark();
+    // The line's first cell marked over the grid while the editor's page
+    // shows; no mark otherwise.
+    void showLineMark();
+    void drawUp();
+    void drawDown();
+    void drawLeft();
+    void drawRight();
+    void drawCursorBy(int columns, int rows);
+    // The stroke of the Ctrl+arrow presses ends when Ctrl is up.
+    void endKeyStrokeWithCtrl();
 
     // Mouse painting, and the right button's colour pick.
     void pollMouse();
@@ -123,22 +175,28 @@ private:
     void confirmQuit();
     [[noreturn]] void sayGoodbye();
 
+    static const Command commands[];
+
     devices::Machine& machine_;
     spritefile::FileSystem& files_;
     const spritefile::SpritePixels* opened_;
     // The state the editor's routines share (editor_state.h).
     EditorState state_;
 
-    // What only the editor itself keeps, beside the shared state: the undo
-    // history, where the run stands, the dialogs' answers and the
+    // What only the editor itself keeps, beside the shared state: the sprite,
+    // the undo history, where the run stands, the dialogs' answers and the
     // instruction screen's colour cycle.
+    Sprite sprite_;
     StrokeHistory history_;
-    // The editor's page is the one shown: the editor screen's own keys and
-    // the right button act.
-    bool editorPageShown_ = false;
-    bool editorRunning_ = false;  // the editor screen has been drawn
-    bool ending_ = false;
-    // The window was closed and the quit question has not yet begun.
+    // The stroke of the left button, from its press to its release, and
+    // that of the Ctrl+arrow presses, while Ctrl stays down.
+    std::optional<StrokeScope> buttonStroke_;
+    std::optional<StrokeScope> keyStroke_;
+    // The first cell of a line, between the two presses of its key.
+    std::optional<Cell> lineMark_;
+    RunPhase phase_ = RunPhase::starting;
+    // The window was closed and the quit question has not yet begun: a
+    // request, not a phase, since it waits for F10 to be dispatchable.
     bool closeWanted_ = false;
     // The answer of the save and quit questions: one value that both dialogs
     // store into and test afterwards.

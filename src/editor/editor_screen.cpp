@@ -55,11 +55,13 @@ void Editor::takeOpenedSprite() {
 }
 
 void Editor::paintOpenedSprite() {
-    // The screen is cleared to colour 0, so only the other cells need paint.
+    // The sprite becomes the file's, and its cells are drawn; the screen is
+    // cleared to colour 0, so only the other cells need paint.
+    sprite_ = Sprite::fromPixels(*opened_);
     for (std::int16_t row = 0; row < state_.spriteHeight; ++row) {
         for (std::int16_t column = 0; column < state_.spriteWidth; ++column) {
             dispatchPoint();
-            const auto colour = static_cast<std::int16_t>(opened_->at(column, row) & 0x0F);
+            const auto colour = static_cast<std::int16_t>(sprite_.at(column, row));
             if (colour != 0) {
                 paintCell(column, row, colour);
             }
@@ -79,6 +81,7 @@ void Editor::createCaptureBuffer() {
     } catch (const std::bad_alloc&) {
         throw devices::ProgramError(devices::errors::outOfMemory);
     }
+    sprite_ = Sprite(state_.spriteWidth, state_.spriteHeight);
     history_ = StrokeHistory(cells);
     dispatchPoint();
 }

@@ -12,11 +12,12 @@ std::uint8_t packed(std::uint8_t before, std::uint8_t after) {
 
 StrokeHistory::StrokeHistory(int cells) : cells_(cells < 0 ? 0 : cells), slot_(static_cast<std::size_t>(cells_), -1) {}
 
-void StrokeHistory::beginStroke() {
+std::uint64_t StrokeHistory::beginStroke() {
     if (open_) {
         endStroke();
     }
     open_ = true;
+    return ++serial_;
 }
 
 void StrokeHistory::paint(int cell, std::uint8_t before, std::uint8_t after) {

@@ -33,7 +33,10 @@ public:
     explicit StrokeHistory(int cells = 0);
 
     bool strokeOpen() const { return open_; }
-    void beginStroke();
+    // Ends an open stroke first. Returns the new stroke's serial number,
+    // which tells whether that stroke is still the open one.
+    std::uint64_t beginStroke();
+    bool isOpen(std::uint64_t serial) const { return open_ && serial == serial_; }
     // A cell painted in the open stroke (nothing without one). A cell painted
     // again keeps its first colour before and takes its last one after.
     void paint(int cell, std::uint8_t before, std::uint8_t after);
@@ -43,6 +46,12 @@ public:
     // button up comes here).
     void endStroke() {
         if (open_) {
+            finishStroke();
+        }
+    }
+    // Ends the stroke of that serial number if it is still open.
+    void endStroke(std::uint64_t serial) {
+        if (isOpen(serial)) {
             finishStroke();
         }
     }
@@ -74,9 +83,28 @@ private:
     std::deque<Stroke> strokes_;
     std::size_t done_ = 0;  // strokes_[0, done_) can be undone, the rest redone
     bool open_ = false;
+    std::uint64_t serial_ = 0;  // of the stroke begun last
     // The open stroke: each painted cell's slot in `painting_`, or -1.
     std::vector<int> slot_;
     std::vector<CellChange> painting_;
+};
+
+// A stroke open for as long as the scope lives: it begins when the scope is
+// made and ends when it goes, also when an error or an ending unwinds through
+// it. A stroke that the history has ended meanwhile (a space paint began one
+// of its own, or an undo came) is not ended again.
+class StrokeScope {
+public:
+    explicit StrokeScope(StrokeHistory& history) : history_(history), serial_(history.beginStroke()) {}
+    ~StrokeScope() { history_.endStroke(serial_); }
+    StrokeScope(const StrokeScope&) = delete;
+    StrokeScope& operator=(const StrokeScope&) = delete;
+
+    bool open() const { return history_.isOpen(serial_); }
+
+private:
+    StrokeHistory& history_;
+    std::uint64_t serial_;
 };
 
 }  // namespace morv::editor

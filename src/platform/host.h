@@ -12,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace morv::platform {
@@ -34,6 +35,12 @@ struct PixelRect {
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
+struct PixelPoint {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
+};
+
 enum class PointerShape {
     arrow,  // white with a black outline, the hot spot at its tip
 };
@@ -46,6 +53,16 @@ struct PointerView {
     int y = 0;
     PointerShape shape = PointerShape::arrow;
     friend bool operator==(const PointerView&, const PointerView&) = default;
+};
+
+// A box the program marks on the picture, drawn by the host over it (and
+// under the pointer) as a checkerboard of black and white pixels, visible
+// on every colour, and never into the pages. The editor marks a line's
+// first cell with it.
+struct MarkView {
+    bool shown = false;
+    PixelRect box;  // in pixels of the frame
+    friend bool operator==(const MarkView&, const MarkView&) = default;
 };
 
 // Where typing lands in a line input: a block in the colour of `attribute`
@@ -76,6 +93,7 @@ struct Frame {
     std::span<const PixelRect> changed;
     PointerView pointer;
     CaretView caret;
+    MarkView mark;
 };
 
 // Modifier keys held when a key event happened.
@@ -150,6 +168,17 @@ public:
 
     // Whether a pointing device is attached: the mouse driver answers only then.
     virtual bool hasMouse() const = 0;
+
+    // Where the pointer is now, in the pixels of a frame of the given size
+    // shown in the window, when the host knows it without a report of its
+    // own (a pointer resting over a window that has just appeared, or one
+    // whose last report was in the pixels of another screen mode). A host
+    // whose reports always arrive in the frame's pixels knows nothing more.
+    virtual std::optional<PixelPoint> pointerPosition(int frameWidth, int frameHeight) const {
+        (void)frameWidth;
+        (void)frameHeight;
+        return std::nullopt;
+    }
 };
 
 }  // namespace morv::platform

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ega_colours.h"
+#include "platform/display_colours.h"
 
 namespace morv::spritetool {
 

@@ -296,6 +296,19 @@ void SdlPicture::mapAxes() {
     mapAxis(picture_.height, height_, pageY_, windowY_);
 }
 
+std::optional<PixelPoint> SdlPicture::pointerIn(int frameWidth, int frameHeight) const {
+    if (SDL_GetMouseFocus() != window_.get()) {
+        return std::nullopt;
+    }
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    return windowToFrame(letterbox(w, h), frameWidth, frameHeight, x, y);
+}
+
 PixelPoint SdlPicture::toFrame(int windowX, int windowY) const {
     int w = 0;
     int h = 0;
