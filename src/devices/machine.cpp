@@ -76,7 +76,8 @@ void Machine::presentIfChanged() {
     const platform::PointerView pointer = pointerView();
     const platform::CaretView caret = screen_.caret();
     const bool pictureChanged = screen_.changeCount() != presentedChange_;
-    const bool overlaysSame = pointer == presentedPointer_ && caret == presentedCaret_ && mark_ == presentedMark_;
+    const bool overlaysSame = pointer == presentedPointer_ && caret == presentedCaret_ && mark_ == presentedMark_ &&
+                              backdrop_ == presentedBackdrop_;
     if (!pictureChanged && overlaysSame) {
         return;
     }
@@ -90,9 +91,11 @@ void Machine::presentIfChanged() {
     frame.pointer = pointer;
     frame.caret = caret;
     frame.mark = mark_;
+    frame.backdrop = backdrop_;
     presentedPointer_ = pointer;
     presentedCaret_ = caret;
     presentedMark_ = mark_;
+    presentedBackdrop_ = backdrop_;
     host_.present(frame);
 }
 

@@ -54,6 +54,8 @@ public:
 
     // A mark over the visible page (none: not shown); shown at the next present.
     void setMark(const platform::MarkView& mark) { mark_ = mark; }
+    // What shows under and around a part of the page; shown at the next present.
+    void setBackdrop(const platform::BackdropView& backdrop) { backdrop_ = backdrop; }
 
 private:
     // EventSink: called by the host while it delivers.
@@ -77,6 +79,8 @@ private:
     platform::CaretView presentedCaret_;
     platform::MarkView mark_;
     platform::MarkView presentedMark_;
+    platform::BackdropView backdrop_;
+    platform::BackdropView presentedBackdrop_;
     bool closeRequested_ = false;
     std::function<void()> closeHandler_;
 };

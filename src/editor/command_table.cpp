@@ -30,11 +30,17 @@ constexpr Defined separate(std::uint8_t code) { return Defined{.scanCode = code,
 constexpr Defined withShift(std::uint8_t code) {
     return Defined{.scanCode = code, .extended = true, .shift = Shift{.shift = true}};
 }
+constexpr Defined withCtrlExtended(std::uint8_t code) {
+    return Defined{.scanCode = code, .extended = true, .shift = Shift{.ctrl = true}};
+}
 constexpr Defined withCtrlArrow(std::uint8_t code) {
     return Defined{.scanCode = code, .extended = true, .shift = Shift{.ctrl = true}};
 }
-// A letter with or without Shift (and Caps Lock), but not with Ctrl or Alt.
-constexpr Defined letter(std::uint8_t code) { return Defined{.scanCode = code, .shift = Shift{}, .eitherShift = true}; }
+// A key with or without Shift (and Caps Lock), but not with Ctrl or Alt. A
+// key defined so comes before the key number the trap gives it itself (F5's 5).
+constexpr Defined noCtrlOrAlt(std::uint8_t code) {
+    return Defined{.scanCode = code, .shift = Shift{}, .eitherShift = true};
+}
 // A key in every shift state.
 constexpr Defined plain(std::uint8_t code) { return Defined{.scanCode = code}; }
 constexpr Defined withCtrl(std::uint8_t code, bool shift = false) {
@@ -67,21 +73,26 @@ const Command Editor::commands[] = {
     {19, withCtrl(scan::z), &Editor::undoStroke, LiveOn::editorPage, "Ctrl+Z", "undo the last stroke (the bell when there is none)"},
     {20, withCtrl(scan::y), &Editor::redoStroke, LiveOn::editorPage, redoKeys, redoHelp},
     {21, withCtrl(scan::z, true), &Editor::redoStroke, LiveOn::editorPage, redoKeys, redoHelp},
-    {32, letter(scan::f), &Editor::fillFromCursor, LiveOn::editorPage, "F", "fill: the cursor's cell and every cell joined to it through sides in its colour take the current colour"},
-    {33, letter(scan::r), &Editor::replaceCursorColour, LiveOn::editorPage, "R", "replace: every cell of the cursor cell's colour takes the current colour"},
-    {34, letter(scan::h), &Editor::mirrorLeftToRight, LiveOn::editorPage, "H", "mirror left to right"},
-    {35, letter(scan::v), &Editor::mirrorTopToBottom, LiveOn::editorPage, "V", "mirror top to bottom"},
+    {32, noCtrlOrAlt(scan::f), &Editor::fillFromCursor, LiveOn::editorPage, "F", "fill: the cursor's cell and every cell joined to it through sides in its colour take the current colour"},
+    {33, noCtrlOrAlt(scan::r), &Editor::replaceCursorColour, LiveOn::editorPage, "R", "replace: every cell of the cursor cell's colour takes the current colour"},
+    {34, noCtrlOrAlt(scan::h), &Editor::mirrorLeftToRight, LiveOn::editorPage, "H", "mirror left to right"},
+    {35, noCtrlOrAlt(scan::v), &Editor::mirrorTopToBottom, LiveOn::editorPage, "V", "mirror top to bottom"},
     {36, withShift(scan::up), &Editor::shiftUp, LiveOn::editorPage, shiftKeys, shiftHelp},
     {37, withShift(scan::left), &Editor::shiftLeft, LiveOn::editorPage, shiftKeys, shiftHelp},
     {38, withShift(scan::right), &Editor::shiftRight, LiveOn::editorPage, shiftKeys, shiftHelp},
     {39, withShift(scan::down), &Editor::shiftDown, LiveOn::editorPage, shiftKeys, shiftHelp},
-    {40, letter(scan::p), &Editor::pickCursorColour, LiveOn::editorPage, "P", "take the colour of the cursor's cell as the current colour"},
-    {41, letter(scan::l), &Editor::markOrDrawLine, LiveOn::editorPage, "L", "line: the first press marks the cursor's cell, the second draws a straight line from the mark to the cursor"},
+    {40, noCtrlOrAlt(scan::p), &Editor::pickCursorColour, LiveOn::editorPage, "P", "take the colour of the cursor's cell as the current colour"},
+    {41, noCtrlOrAlt(scan::l), &Editor::markOrDrawLine, LiveOn::editorPage, "L", "line: the first press marks the cursor's cell, the second draws a straight line from the mark to the cursor"},
     {42, plain(scan::escape), &Editor::dropLineMark, LiveOn::editorPage, "Esc", "drop the line's mark"},
     {43, withCtrlArrow(scan::up), &Editor::drawUp, LiveOn::editorPage, drawKeys, drawHelp},
     {44, withCtrlArrow(scan::left), &Editor::drawLeft, LiveOn::editorPage, drawKeys, drawHelp},
     {45, withCtrlArrow(scan::right), &Editor::drawRight, LiveOn::editorPage, drawKeys, drawHelp},
     {46, withCtrlArrow(scan::down), &Editor::drawDown, LiveOn::editorPage, drawKeys, drawHelp},
+    {47, separate(scan::pageDown), &Editor::nextFrame, LiveOn::editorPage, "PgDn / PgUp", "the next / the previous frame of an animation"},
+    {48, separate(scan::pageUp), &Editor::previousFrame, LiveOn::editorPage, "PgDn / PgUp", "the next / the previous frame of an animation"},
+    {49, withCtrl(scan::n), &Editor::addFrameCopy, LiveOn::editorPage, "Ctrl+N", "a new frame after this one, a copy of it"},
+    {50, withCtrlExtended(scan::del), &Editor::removeFrameOnView, LiveOn::editorPage, "Ctrl+Delete", "take this frame out (not the last one)"},
+    {51, noCtrlOrAlt(scan::f1 + 4), &Editor::cycleBackdrop, LiveOn::editorPage, "F5", "the preview as saved, over a checkerboard with colour 0 see-through, or over the 16 colours' stripes as a game would draw it"},
     {0, {}, nullptr, LiveOn::window, "Alt+Enter", "full screen on and off"},
 };
 // clang-format on

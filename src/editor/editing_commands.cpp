@@ -9,7 +9,7 @@ namespace morv::editor {
 
 void Editor::changeAsOneStroke(std::vector<CellChange> changes) {
     if (!changes.empty()) {
-        const StrokeScope stroke(history_);
+        const StrokeScope stroke(history_, sprite_.frameOnView());
         applyChanges(std::move(changes), true);
     }
     dispatchPoint();
@@ -94,6 +94,29 @@ void Editor::showLineMark() {
     machine_.setMark(mark);
 }
 
+void Editor::cycleBackdrop() {
+    dispatchPoint();
+    using Pattern = platform::BackdropPattern;
+    backdrop_ = backdrop_ == Pattern::none           ? Pattern::checkerboard
+                : backdrop_ == Pattern::checkerboard ? Pattern::colourStripes
+                                                     : Pattern::none;
+    showBackdrop();
+    dispatchPoint();
+}
+
+void Editor::showBackdrop() {
+    // Drawn by the host under the preview's colour-0 pixels and in a ring
+    // around its frame, never into the page: a save captures the preview as
+    // it is, and the original screen is unchanged while the backdrop is off.
+    platform::BackdropView view;
+    if (backdrop_ != platform::BackdropPattern::none && phase_ == RunPhase::editorPage) {
+        view = {backdrop_,
+                {layout::previewLeft, layout::previewTop, state_.spriteWidth, state_.spriteHeight},
+                layout::backdropMargin};
+    }
+    machine_.setBackdrop(view);
+}
+
 void Editor::drawUp() { drawCursorBy(0, -1); }
 void Editor::drawDown() { drawCursorBy(0, 1); }
 void Editor::drawLeft() { drawCursorBy(-1, 0); }
@@ -111,7 +134,7 @@ void Editor::drawCursorBy(int columns, int rows) {
     // The presses made while Ctrl stays down are one stroke; the main loop
     // ends it once Ctrl is up.
     if (!keyStroke_ || !keyStroke_->open()) {
-        keyStroke_.emplace(history_);
+        keyStroke_.emplace(history_, sprite_.frameOnView());
     }
     eraseCursor();
     dispatchAndChange().cursorColumn = wrap16(column);

@@ -29,9 +29,10 @@ namespace morv::editor {
 
 class Editor {
 public:
-    // `opened`, when given, is the sprite to continue in place of the size
-    // prompt; it must outlive the editor.
-    Editor(devices::Machine& machine, spritefile::FileSystem& files, const spritefile::SpritePixels* opened)
+    // `opened`, when not empty, holds the frames of the sprite to continue in
+    // place of the size prompt, all of one size; they must outlive the editor.
+    Editor(devices::Machine& machine, spritefile::FileSystem& files,
+           std::span<const spritefile::SpritePixels> opened = {})
         : machine_(machine), files_(files), opened_(opened) {}
 
     // The start-up order and the main loop; leaves only by an exception
@@ -121,9 +122,20 @@ private:
     // swatch and the label.
     void changeColourTo(std::int16_t colour);
 
-    // Undo and redo.
+    // Undo and redo, and the frames (frame_commands.cpp).
     void undoStroke();
     void redoStroke();
+    void takeStep(const HistoryStep& step, bool undoing);
+    void nextFrame();
+    void previousFrame();
+    void addFrameCopy();
+    void removeFrameOnView();
+    void takeOutFrame(int frame);
+    // The frame comes on view, its cells drawn where they differ from the
+    // frame shown before.
+    void bringFrameToView(int frame);
+    // "frame N of M" while there are several.
+    void showFrameLabel();
 
     // Many cells at once: the sprite takes each change's colour after (or
     // before, for an undo), and the grid and the preview show it, a run of
@@ -155,6 +167,10 @@ private:
     void drawCursorBy(int columns, int rows);
     // The stroke of the Ctrl+arrow presses ends when Ctrl is up.
     void endKeyStrokeWithCtrl();
+    // F5: the preview as saved, over a checkerboard, over the colours' stripes.
+    void cycleBackdrop();
+    // The backdrop under the preview while the editor's page shows.
+    void showBackdrop();
 
     // Mouse painting, and the right button's colour pick.
     void pollMouse();
@@ -169,6 +185,9 @@ private:
     // Saving. waitForUntrappedKey reads keys until one that is not trapped
     // comes; trapped keys run their handlers meanwhile.
     void saveSprite();
+    // What a save writes after the header: the frame on view as captured
+    // from the preview, and the sprite's other frames.
+    std::vector<std::uint8_t> savedData() const;
     void waitForUntrappedKey();
 
     // Quit.
@@ -179,7 +198,7 @@ private:
 
     devices::Machine& machine_;
     spritefile::FileSystem& files_;
-    const spritefile::SpritePixels* opened_;
+    std::span<const spritefile::SpritePixels> opened_;
     // The state the editor's routines share (editor_state.h).
     EditorState state_;
 
@@ -194,6 +213,8 @@ private:
     std::optional<StrokeScope> keyStroke_;
     // The first cell of a line, between the two presses of its key.
     std::optional<Cell> lineMark_;
+    bool frameLabelShown_ = false;
+    platform::BackdropPattern backdrop_ = platform::BackdropPattern::none;
     RunPhase phase_ = RunPhase::starting;
     // The window was closed and the quit question has not yet begun: a
     // request, not a phase, since it waits for F10 to be dispatchable.

@@ -71,7 +71,7 @@ void Editor::eraseCursor() {
 void Editor::paintCursorCell() {
     dispatchPoint();
     // A space paint is a stroke of its own, also while the button paints.
-    const StrokeScope stroke(history_);
+    const StrokeScope stroke(history_, sprite_.frameOnView());
     paintCell(state_.cursorColumn, state_.cursorRow, state_.currentColour);
     dispatchPoint();
 }
@@ -137,31 +137,6 @@ void Editor::changeColourTo(std::int16_t colour) {
     drawSwatch();
     screen().moveTextCursor(1, 1);
     screen().printText("color:", PrintEnd::lineEnd);
-}
-
-void Editor::undoStroke() {
-    dispatchPoint();
-    // A copy: a handler nested in the drawing may start a stroke of its own.
-    const std::optional<std::vector<CellChange>> changes = history_.undo();
-    if (!changes) {
-        screen().beep();
-        dispatchPoint();
-        return;
-    }
-    applyChanges(*changes, false);
-    dispatchPoint();
-}
-
-void Editor::redoStroke() {
-    dispatchPoint();
-    const std::optional<std::vector<CellChange>> changes = history_.redo();
-    if (!changes) {
-        screen().beep();
-        dispatchPoint();
-        return;
-    }
-    applyChanges(*changes, true);
-    dispatchPoint();
 }
 
 }  // namespace morv::editor

@@ -20,7 +20,7 @@ void Editor::startAndEdit() {
     dispatchAndChange().gridLeft = layout::gridLeft;
     dispatchAndChange().gridTop = layout::gridTop;
 
-    if (opened_ != nullptr) {
+    if (!opened_.empty()) {
         takeOpenedSprite();
         drawEditorScreen();
         paintOpenedSprite();
@@ -79,6 +79,7 @@ void Editor::defineEditorKeys(bool live) {
     // definitions would meet half of them.
     enterPhase(live ? RunPhase::editorPage : RunPhase::dialogPage);
     showLineMark();
+    showBackdrop();
     devices::KeyTrap& trap = machine_.keyTrap();
     for (const Command& c : commandTable()) {
         if (c.keyNumber == 0 || c.liveOn != LiveOn::editorPage) {

@@ -1,12 +1,14 @@
 // Saving the sprite: the question, the capture of the preview, the file name,
 // the file, and the message, all on page 1 so the editor's page stays as it is.
 #include <array>
+#include <cerrno>
 #include <variant>
 
 #include "editor/editor.h"
 #include "pngread/png_save.h"
 #include "spritefile/image_record.h"
 #include "spritefile/latin1.h"
+#include "spritefile/safe_write.h"
 #include "spritefile/sprite_file.h"
 
 namespace morv::editor {
@@ -30,11 +32,15 @@ void Editor::saveSprite() {
     screen().moveTextCursor(20, 20);
     fileName_ = askForText("Name of the file:");
     dispatchPoint();
-    const std::size_t length = spritefile::savedLength(
-        state_.spriteWidth, state_.spriteHeight, spritefile::imageRecordSize(state_.spriteWidth, state_.spriteHeight));
-    // A name ending in ".png" gets the picture as a PNG, any other the sprite file.
-    const spritefile::WriteResult written = pngread::writeSavedSprite(
-        files_, spritefile::latin1ToUtf8(fileName_), spritefile::bufferBytes(state_.captureBuffer, length));
+    const std::string name = spritefile::latin1ToUtf8(fileName_);
+    const std::vector<std::uint8_t> data = savedData();
+    // A name ending in ".png" saves the picture as a PNG, any other the sprite file.
+    spritefile::WriteResult written{.error = spritefile::FileError::pathFileAccess, .systemError = ENOMEM};
+    if (!pngread::namesPng(name)) {
+        written = spritefile::writeSpriteFile(files_, name, data);
+    } else if (const pngread::PngEncoding png = pngread::savedPng(data); png.error.empty()) {
+        written = spritefile::writeFileSafely(files_, name, png.bytes);
+    }
 
     if (!written.ok()) {
         // A failed save loses nothing: the reason is shown, and after a key
@@ -58,6 +64,33 @@ void Editor::saveSprite() {
     waitForUntrappedKey();
     showEditorPage();
     dispatchPoint();
+}
+
+std::vector<std::uint8_t> Editor::savedData() const {
+    const std::size_t recordSize = spritefile::imageRecordSize(state_.spriteWidth, state_.spriteHeight);
+    if (sprite_.frameCount() == 1) {
+        // The captured preview, then zeros up to the cell count.
+        const std::size_t length = spritefile::savedLength(state_.spriteWidth, state_.spriteHeight, recordSize);
+        return spritefile::bufferBytes(state_.captureBuffer, length);
+    }
+    // The frames' records back to back, the frame on view as the preview's
+    // capture, the others from the sprite.
+    std::vector<std::uint8_t> data;
+    std::vector<std::uint16_t> words(recordSize / 2);
+    for (int f = 0; f < sprite_.frameCount(); ++f) {
+        std::vector<std::uint8_t> record;
+        if (f == sprite_.frameOnView()) {
+            record = spritefile::bufferBytes(state_.captureBuffer, recordSize);
+        } else {
+            const std::span<const std::uint8_t> cells = sprite_.frameCells(f);
+            spritefile::writeImageRecord(words, sprite_.width(), sprite_.height(), [&](int i, int j) {
+                return cells[static_cast<std::size_t>(sprite_.cellIndex(i, j))];
+            });
+            record = spritefile::bufferBytes(words, recordSize);
+        }
+        data.insert(data.end(), record.begin(), record.end());
+    }
+    return data;
 }
 
 void Editor::waitForUntrappedKey() {

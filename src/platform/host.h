@@ -65,6 +65,33 @@ struct MarkView {
     friend bool operator==(const MarkView&, const MarkView&) = default;
 };
 
+// What shows under and around a part of the picture, drawn by the host and
+// never into the pages: inside `area` every pixel of attribute 0 shows the
+// pattern instead, and so does a ring `margin` pixels wide just outside the
+// area's one-pixel border. The editor shows its preview over one, to see
+// colour 0 as see-through.
+enum class BackdropPattern {
+    none,
+    checkerboard,   // 4 by 4 squares of attributes 7 and 8
+    colourStripes,  // vertical stripes 2 pixels wide of attributes 0 to 15 in turn
+};
+struct BackdropView {
+    BackdropPattern pattern = BackdropPattern::none;
+    PixelRect area;
+    int margin = 0;
+    friend bool operator==(const BackdropView&, const BackdropView&) = default;
+};
+// The attribute the pattern shows at frame pixel (x, y), counted from the
+// outer corner of the ring.
+constexpr std::uint8_t backdropAttribute(const BackdropView& b, int x, int y) {
+    const int dx = x - (b.area.x - b.margin - 1);
+    const int dy = y - (b.area.y - b.margin - 1);
+    if (b.pattern == BackdropPattern::checkerboard) {
+        return ((dx / 4 + dy / 4) % 2) == 0 ? 7 : 8;
+    }
+    return static_cast<std::uint8_t>((dx / 2) % 16);
+}
+
 // Where typing lands in a line input: a block in the colour of `attribute`
 // drawn over the picture, as a PC's text cursor is. The host blinks it,
 // caretBlinkMs shown and caretBlinkMs hidden, starting shown whenever the
@@ -94,6 +121,7 @@ struct Frame {
     PointerView pointer;
     CaretView caret;
     MarkView mark;
+    BackdropView backdrop;
 };
 
 // Modifier keys held when a key event happened.

@@ -1,9 +1,6 @@
 #include "pngread/png_save.h"
 
-#include <cerrno>
-
 #include "pngread/sprite_picture.h"
-#include "spritefile/safe_write.h"
 #include "spritefile/sprite_file.h"
 #include "spritefile/sprite_pixels.h"
 
@@ -24,23 +21,20 @@ bool namesPng(std::string_view name) {
     return true;
 }
 
-spritefile::WriteResult writeSavedSprite(spritefile::FileSystem& fs, std::string_view name,
-                                         std::span<const std::uint8_t> data) {
-    if (!namesPng(name) || data.size() > spritefile::maxSpriteDataLength) {
-        return spritefile::writeSpriteFile(fs, name, data);  // which refuses data too long for a file
+PngEncoding savedPng(std::span<const std::uint8_t> data) {
+    // Drawn from the file the save would have written, as topng draws it.
+    PngEncoding failed;
+    if (data.size() > spritefile::maxSpriteDataLength) {
+        failed.error = "more data than a sprite file holds";
+        return failed;
     }
-    // The picture is drawn from the file the save would have written, as
-    // topng draws it from that file.
     const auto file = spritefile::encodeSpriteFile(data);
     const spritefile::DecodeResult decoded = spritefile::decodeSpriteFile(file);
     if (!decoded.ok()) {
-        return {.error = spritefile::FileError::pathFileAccess, .systemError = EINVAL};
+        failed.error = decoded.message;
+        return failed;
     }
-    const PngEncoding png = spritePng(spritefile::spritePixels(file, decoded.info));
-    if (!png.error.empty()) {
-        return {.error = spritefile::FileError::pathFileAccess, .systemError = ENOMEM};
-    }
-    return spritefile::writeFileSafely(fs, name, png.bytes);
+    return spritePng(spritefile::spritePixels(file, decoded.info));
 }
 
 }  // namespace morv::pngread

@@ -11,6 +11,7 @@
 #include "spritefile/file_system.h"
 #include "support/editor_fixture.h"
 #include "support/sprite_bytes.h"
+#include "support/sprite_pictures.h"
 #include "support/temp_dir.h"
 
 namespace morv::testing {
@@ -18,33 +19,10 @@ namespace {
 
 namespace keys = platform::keys;
 using Keys = std::function<void(platform::Script&)>;
-// A sprite as rows of hex digits, one a cell.
-using Picture = std::vector<std::string>;
 
 constexpr platform::PcKey keyF{0x21}, keyR{0x13}, keyH{0x23}, keyV{0x2F}, keyP{0x19}, keyL{0x26}, keyZ{0x2C};
 const platform::KeyModifiers shift{.shift = true};
 const platform::KeyModifiers ctrl{.ctrl = true};
-
-int colourAt(const Picture& p, int c, int r) {
-    return std::stoi(std::string(1, p[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]), nullptr, 16);
-}
-
-Bytes fileOf(const Picture& p) {
-    return expectedSpriteFile(static_cast<int>(p[0].size()), static_cast<int>(p.size()),
-                              [&](int c, int r) { return colourAt(p, c, r); });
-}
-
-spritefile::SpritePixels pixelsOf(const Picture& p) {
-    spritefile::SpritePixels s;
-    s.width = static_cast<int>(p[0].size());
-    s.height = static_cast<int>(p.size());
-    for (int r = 0; r < s.height; ++r) {
-        for (int c = 0; c < s.width; ++c) {
-            s.attributes.push_back(static_cast<std::uint8_t>(colourAt(p, c, r)));
-        }
-    }
-    return s;
-}
 
 struct Edited {
     Bytes saved;

@@ -124,6 +124,11 @@ std::vector<BadCase> badCases() {
          {"tosource", "--data", "@a.spr"},
          ExitCode::badInput,
          "damaged: the image of 90 by 49 pixels needs 2356 data bytes, but the file holds 6"},
+        {"InfoOfAPng",
+         {{"in.png", pngOf2x2}},
+         {"info", "@in.png"},
+         ExitCode::badInput,
+         "in.png: a PNG file, not a sprite file (frompng makes one of it)"},
         // The PNG reader.
         {"NotPng",
          {{"in.png", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '\n'}}},

@@ -193,7 +193,7 @@ SoakReport runSoak(std::uint64_t seed, long actions, const std::filesystem::path
 
     devices::Machine theMachine(observed);
     spritefile::PosixFileSystem files;
-    editor::Editor theEditor(theMachine, files, nullptr);
+    editor::Editor theEditor(theMachine, files);
     machine = &theMachine;
     editor = &theEditor;
     try {

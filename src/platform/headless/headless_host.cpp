@@ -180,6 +180,7 @@ void HeadlessHost::present(const Frame& frame) {
     frame_.pointerY = frame.pointer.y;
     frame_.caret = frame.caret;
     frame_.mark = frame.mark;
+    frame_.backdrop = frame.backdrop;
 }
 
 Snapshot HeadlessHost::current() const {

@@ -38,6 +38,7 @@ struct Snapshot {
     int pointerY = 0;
     CaretView caret;
     MarkView mark;
+    BackdropView backdrop;
     int bells = 0;
 
     std::uint8_t pixel(int x, int y) const {

@@ -11,6 +11,7 @@
 #include "platform/frame_colours.h"
 #include "platform/pointer_arrow.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_window_icon.h"
 
 namespace morv::platform {
 
@@ -76,6 +77,7 @@ SdlPicture::SdlPicture() {
     if (SDL_GetWindowSurface(window_.get()) == nullptr) {
         throw HostStartError(std::string("cannot draw into the window: ") + SDL_GetError());
     }
+    setWindowIcon(window_.get());
     updateRefreshRate();
     // Nothing is drawn before the program's first picture, which comes a
     // moment later: a black window drawn first would be a whole window put
