@@ -150,15 +150,15 @@ DecodeResult decodeSpriteFile(std::span<const std::uint8_t> bytes) {
             return failure(std::move(result), DecodeError::laterRecordBeyondFile,
                            "damaged: record " + std::to_string(info.records.size()) + ", at word " +
                                std::to_string(end / 2) + ", is " + sizeText(width, height) + " pixels and needs " +
-                               countOf(size, "byte", "bytes") + ", but the file has " +
-                               std::to_string(dataSize - end) + " after its start");
+                               countOf(size, "byte", "bytes") + ", but the file has " + std::to_string(dataSize - end) +
+                               " after its start");
         }
         info.records.push_back({end, width, height, size});
         end += size;
     }
     info.paddingBytes = dataSize - end;
-    info.nonZeroPaddingBytes = static_cast<std::size_t>(
-        std::count_if(data.begin() + static_cast<std::ptrdiff_t>(end), data.end(), [](std::uint8_t b) { return b != 0; }));
+    info.nonZeroPaddingBytes = static_cast<std::size_t>(std::count_if(
+        data.begin() + static_cast<std::ptrdiff_t>(end), data.end(), [](std::uint8_t b) { return b != 0; }));
     return result;
 }
 

@@ -18,7 +18,7 @@ Bytes olderEditorsFile(int w, int h) {
 
 struct CutCase {
     int w, h;
-    int presentPixels;  // row by row from the top left, the pixels whose four plane bits are in the file
+    int presentPixels;       // row by row from the top left, the pixels whose four plane bits are in the file
     std::string missing;     // the note's words, after "cut short by an older editor; "
     std::string recordLine;  // what info says of the record
     std::string sourceNote;  // in the comment above the source text
@@ -70,12 +70,14 @@ TEST_P(CutShort, TosourceKeepsTheBytesAsTheyAre) {
 INSTANTIATE_TEST_SUITE_P(
     OlderEditors, CutShort,
     ::testing::Values(
-        CutCase{4, 49, 48 * 4, "its bottom row is missing",
-                "200 bytes, cut short by an older editor: the last 4 bytes are missing, and with them its bottom row",
-                "(cut short by an older editor: 4 of the record's 200 bytes are missing, and with them its bottom row)"},
-        CutCase{3, 10, 6 * 3, "its bottom 4 rows are missing",
-                "44 bytes, cut short by an older editor: the last 14 bytes are missing, and with them its bottom 4 rows",
-                "14 of the record's 44 bytes are missing, and with them its bottom 4 rows"},
+        CutCase{
+            4, 49, 48 * 4, "its bottom row is missing",
+            "200 bytes, cut short by an older editor: the last 4 bytes are missing, and with them its bottom row",
+            "(cut short by an older editor: 4 of the record's 200 bytes are missing, and with them its bottom row)"},
+        CutCase{
+            3, 10, 6 * 3, "its bottom 4 rows are missing",
+            "44 bytes, cut short by an older editor: the last 14 bytes are missing, and with them its bottom 4 rows",
+            "14 of the record's 44 bytes are missing, and with them its bottom 4 rows"},
         // Planes 0 and 1 of row 1 are there, but no pixel is whole.
         CutCase{5, 2, 5, "its bottom row is missing",
                 "12 bytes, cut short by an older editor: the last 2 bytes are missing, and with them its bottom row",
@@ -146,7 +148,8 @@ TEST_P(DamagedShort, IsRefusedWithTheByteCounts) {
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedShort,
     ::testing::Values(
-        DamagedCase{"WholeSizeCut", 10, 10, 50, "the image of 10 by 10 pixels needs 84 data bytes, but the file holds 50"},
+        DamagedCase{"WholeSizeCut", 10, 10, 50,
+                    "the image of 10 by 10 pixels needs 84 data bytes, but the file holds 50"},
         DamagedCase{"NarrowCutShorter", 4, 49, 100,
                     "the image of 4 by 49 pixels needs 200 data bytes, but the file holds 100"},
         DamagedCase{"NarrowCutLonger", 4, 49, 197,

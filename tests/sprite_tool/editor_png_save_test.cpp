@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/headless/headless_host.h"
-#include "spritefile/fault_file_system.h"
 #include "sprite_tool.h"
+#include "spritefile/fault_file_system.h"
 #include "spritefile/file_system.h"
 #include "support/editor_run.h"
 #include "support/temp_dir.h"

@@ -57,17 +57,17 @@ std::string lines(int count) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, MalformedPalette,
-    ::testing::Values(BadPalette{"LevelBeyond", "0 0 0\n1 1 1\n2 64 2\n", "line 3: '64' is not a level from 0 to 63"},
-                      BadPalette{"Negative", "-1 0 0\n", "line 1: '-1' is not a level from 0 to 63"},
-                      BadPalette{"NotANumber", "# c\nred 0 0\n", "line 2: 'red' is not a level from 0 to 63"},
-                      BadPalette{"Hex", "0x10 0 0\n", "line 1: '0x10' is not a level from 0 to 63"},
-                      BadPalette{"TwoLevels", "0 0 0\n5 5\n",
-                                 "line 2: a colour is three levels, R G B, each 0 to 63; this line has 2 words"},
-                      BadPalette{"Commas", "1,2,3\n",
-                                 "line 1: a colour is three levels, R G B, each 0 to 63; this line has 1 word"},
-                      BadPalette{"Seventeen", lines(16) + "\n" + "4 4 4\n", "line 18: a 17th colour; a palette has 16"},
-                      BadPalette{"Eleven", lines(11) + "# no more\n", "line 12: the palette ends after 11 colours; it needs 16"},
-                      BadPalette{"Empty", "", "line 1: the palette ends after 0 colours; it needs 16"}),
+    ::testing::Values(
+        BadPalette{"LevelBeyond", "0 0 0\n1 1 1\n2 64 2\n", "line 3: '64' is not a level from 0 to 63"},
+        BadPalette{"Negative", "-1 0 0\n", "line 1: '-1' is not a level from 0 to 63"},
+        BadPalette{"NotANumber", "# c\nred 0 0\n", "line 2: 'red' is not a level from 0 to 63"},
+        BadPalette{"Hex", "0x10 0 0\n", "line 1: '0x10' is not a level from 0 to 63"},
+        BadPalette{"TwoLevels", "0 0 0\n5 5\n",
+                   "line 2: a colour is three levels, R G B, each 0 to 63; this line has 2 words"},
+        BadPalette{"Commas", "1,2,3\n", "line 1: a colour is three levels, R G B, each 0 to 63; this line has 1 word"},
+        BadPalette{"Seventeen", lines(16) + "\n" + "4 4 4\n", "line 18: a 17th colour; a palette has 16"},
+        BadPalette{"Eleven", lines(11) + "# no more\n", "line 12: the palette ends after 11 colours; it needs 16"},
+        BadPalette{"Empty", "", "line 1: the palette ends after 0 colours; it needs 16"}),
     [](const auto& p) { return p.param.label; });
 
 TEST_F(ToolTest, TopngDrawsInThePalette) {
@@ -78,15 +78,15 @@ TEST_F(ToolTest, TopngDrawsInThePalette) {
     ASSERT_EQ(r.code, ExitCode::success) << r.err;
     const ReadPng png = readPng(get("hero.png"));
     ASSERT_TRUE(png.ok);
-    EXPECT_EQ(png.pixels, (std::vector<Rgba8>{rampColour(0), rampColour(5), rampColour(9), rampColour(9),
-                                              rampColour(0), rampColour(5)}));
+    EXPECT_EQ(png.pixels, (std::vector<Rgba8>{rampColour(0), rampColour(5), rampColour(9), rampColour(9), rampColour(0),
+                                              rampColour(5)}));
 }
 
 TEST_F(ToolTest, FrompngMapsToThePalette) {
     const std::string text = rampPalette();
     put("ramp.pal", Bytes(text.begin(), text.end()));
-    put("hero.png", rgbaPng(3, 2, {rampColour(0), rampColour(5), rampColour(9), rampColour(9), rampColour(0),
-                                   rampColour(5)}));
+    put("hero.png",
+        rgbaPng(3, 2, {rampColour(0), rampColour(5), rampColour(9), rampColour(9), rampColour(0), rampColour(5)}));
     const ToolRun r = run({"frompng", at("hero.png"), at("hero.spr"), "--palette", at("ramp.pal")});
     ASSERT_EQ(r.code, ExitCode::success) << r.err;
     EXPECT_EQ(r.err, "");
@@ -116,9 +116,9 @@ TEST_F(ToolTest, FrompngRefusesAColourOutsideThePalette) {
 TEST_F(ToolTest, AMalformedPaletteFileGetsOneLineAndNothingIsWritten) {
     put("bad.pal", {'1', ' ', '2', '\n'});
     put("hero.spr", ref::heroFile);
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"topng", at("hero.spr"), at("x.png"), "--palette", at("bad.pal")},
-             {"tosource", "--basic", at("hero.spr"), "--palette", at("bad.pal")}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"topng", at("hero.spr"), at("x.png"), "--palette", at("bad.pal")},
+                                               {"tosource", "--basic", at("hero.spr"), "--palette", at("bad.pal")}}) {
         const ToolRun r = run(args);
         EXPECT_EQ(r.code, ExitCode::badInput) << args[0];
         EXPECT_EQ(r.out, "");

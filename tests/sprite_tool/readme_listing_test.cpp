@@ -125,9 +125,7 @@ void expectWhatTheToolPrints(const std::vector<Listing>& listings, const std::st
     }
 }
 
-TEST(SpritesInAGame, TheReadmeListingsAreWhatTheToolPrints) {
-    expectWhatTheToolPrints(readmeListings(), "README.md");
-}
+TEST(SpritesInAGame, TheReadmeListingsAreWhatTheToolPrints) { expectWhatTheToolPrints(readmeListings(), "README.md"); }
 
 TEST(SpritesInAGame, TheManualPageListingsAreWhatTheToolPrints) {
     expectWhatTheToolPrints(manualListings(), "morvantilux-sprite.1.in");

@@ -200,7 +200,8 @@ TEST_F(ToolTest, TopngRefusesARecordTheFileLacks) {
     put("two.spr", ref::twoRecordsFile);
     const ToolRun r = run({"topng", at("two.spr"), at("x.png"), "--record", "2"});
     EXPECT_EQ(r.code, ExitCode::badInput);
-    EXPECT_EQ(r.err, "morvantilux-sprite: " + at("two.spr") + ": there is no record 2: the file has 2 records, 0 to 1\n");
+    EXPECT_EQ(r.err,
+              "morvantilux-sprite: " + at("two.spr") + ": there is no record 2: the file has 2 records, 0 to 1\n");
     EXPECT_EQ(entries(), std::vector<std::string>{"two.spr"});
 }
 
@@ -242,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"MaskWithoutOut", {"mask", "@two.spr"}, "mask takes IN and OUT"},
                       UsageCase{"PackWithoutInput", {"pack", "@out.spr"}, "pack takes OUT and one IN or more"},
                       UsageCase{"UnpackIntoStandardOutput", {"unpack", "@two.spr", "-"}, "into a directory"},
-                      UsageCase{"RecordAndStrip", {"topng", "@two.spr", "@a.png", "--record", "0", "--strip"},
+                      UsageCase{"RecordAndStrip",
+                                {"topng", "@two.spr", "@a.png", "--record", "0", "--strip"},
                                 "one of --record and --strip"},
                       UsageCase{"RecordNotNumber", {"topng", "@two.spr", "@a.png", "--record", "one"}, "'one'"},
                       UsageCase{"OptionTwice", {"topng", "@two.spr", "@a.png", "--strip", "--strip"}, "given twice"},

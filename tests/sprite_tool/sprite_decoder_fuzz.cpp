@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t end = 0;
     for (const spritefile::RecordPlace& place : info.records) {
         check(place.offset == end && place.offset % 2 == 0);
-        check(place.width > 0 && place.height > 0 && place.size == spritefile::imageRecordSize(place.width, place.height));
+        check(place.width > 0 && place.height > 0 &&
+              place.size == spritefile::imageRecordSize(place.width, place.height));
         end += place.size;
     }
     if (info.whole) {

@@ -60,8 +60,8 @@ TEST_F(Streams, AListingGoesToStandardErrorWhenTheFileIsStandardOutput) {
     put("two.spr", ref::twoRecordsFile);
     const ToolRun packed = runWith(ref::heroFile, {"pack", "-", "-", at("two.spr")});
     ASSERT_EQ(packed.code, ExitCode::success) << packed.err;
-    EXPECT_EQ(bytesOf(packed.out), ref::join({ref::header(28), ref::heroRecord, ref::twoByOneRecord,
-                                              ref::whiteDotRecord}));
+    EXPECT_EQ(bytesOf(packed.out),
+              ref::join({ref::header(28), ref::heroRecord, ref::twoByOneRecord, ref::whiteDotRecord}));
     EXPECT_EQ(packed.err, "standard input: word 0, 3 by 2\n" + at("two.spr") + " record 0: word 6, 2 by 1\n" +
                               at("two.spr") + " record 1: word 10, 1 by 1\n");
 }
@@ -111,7 +111,8 @@ TEST_F(Streams, TheProgramWritesToDevStdoutThroughAPipeAndIntoARedirectedFile) {
     const Bytes expected = get("file.png");
     ASSERT_FALSE(expected.empty());
 
-    EXPECT_EQ(shell(tool + " topng '" + at("hero.spr") + "' /dev/stdout --scale 2 | cat >'" + at("piped.png") + "'"), 0);
+    EXPECT_EQ(shell(tool + " topng '" + at("hero.spr") + "' /dev/stdout --scale 2 | cat >'" + at("piped.png") + "'"),
+              0);
     EXPECT_EQ(get("piped.png"), expected);
     EXPECT_EQ(shell(tool + " topng '" + at("hero.spr") + "' /dev/stdout --scale 2 >'" + at("redirected.png") + "'"), 0);
     EXPECT_EQ(get("redirected.png"), expected);
@@ -120,8 +121,8 @@ TEST_F(Streams, TheProgramWritesToDevStdoutThroughAPipeAndIntoARedirectedFile) {
     EXPECT_EQ(shell("cat '" + at("hero.spr") + "' | " + tool + " info - >'" + at("info.txt") + "'"), 0);
     const Bytes info = get("info.txt");
     EXPECT_TRUE(std::string(info.begin(), info.end()).starts_with("standard input\n")) << "info - reads the pipe";
-    EXPECT_EQ(entries(),
-              (std::vector<std::string>{"dashes.png", "file.png", "hero.spr", "info.txt", "piped.png", "redirected.png"}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"dashes.png", "file.png", "hero.spr", "info.txt", "piped.png",
+                                                   "redirected.png"}));
 }
 
 }  // namespace

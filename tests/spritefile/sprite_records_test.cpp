@@ -24,7 +24,8 @@ const SpritePixels threeByTwo = sprite(3, 2, {15, 0, 4, 0, 8, 0});
 const Bytes threeByTwoRecord = {0x03, 0x00, 0x02, 0x00, 0x80, 0x80, 0xA0, 0x80, 0x00, 0x00, 0x00, 0x40};
 
 Bytes header(std::size_t length) {
-    return {0xFD, 0x00, 0x00, 0x00, 0x00, static_cast<std::uint8_t>(length & 0xFF), static_cast<std::uint8_t>(length >> 8)};
+    return {
+        0xFD, 0x00, 0x00, 0x00, 0x00, static_cast<std::uint8_t>(length & 0xFF), static_cast<std::uint8_t>(length >> 8)};
 }
 
 Bytes join(std::initializer_list<Bytes> parts) {
@@ -112,14 +113,13 @@ TEST_P(Missing, IsNamedInWordsWithTheVerbsNumber) {
     EXPECT_EQ(part.plural, GetParam().plural);
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, Missing,
-                         ::testing::Values(MissingCase{4, 4, "its bottom row", false},
-                                           MissingCase{3, 12, "its bottom 4 rows", true},
-                                           MissingCase{9, 1, "the last pixel of its bottom row", false},
-                                           MissingCase{11, 3, "the last 3 pixels of its bottom row", true},
-                                           MissingCase{5, 6, "its bottom row and the last pixel of the row above", true},
-                                           MissingCase{5, 13, "its bottom 2 rows and the last 3 pixels of the row above",
-                                                       true}));
+INSTANTIATE_TEST_SUITE_P(
+    Parts, Missing,
+    ::testing::Values(MissingCase{4, 4, "its bottom row", false}, MissingCase{3, 12, "its bottom 4 rows", true},
+                      MissingCase{9, 1, "the last pixel of its bottom row", false},
+                      MissingCase{11, 3, "the last 3 pixels of its bottom row", true},
+                      MissingCase{5, 6, "its bottom row and the last pixel of the row above", true},
+                      MissingCase{5, 13, "its bottom 2 rows and the last 3 pixels of the row above", true}));
 
 TEST(Missing, MakesTheSentence) {
     EXPECT_EQ(missingSentence(sprite(2, 2, {1, 2, missingPixel, missingPixel})), "its bottom row is missing");

@@ -61,9 +61,7 @@ void Command::note(const std::string& kind, const std::string& subject, const st
     err_ << program << ": " << kind << ": " << subject << ": " << message << '\n';
 }
 
-std::string Command::nameOf(const std::string& path) {
-    return path == standardStream ? "standard input" : path;
-}
+std::string Command::nameOf(const std::string& path) { return path == standardStream ? "standard input" : path; }
 
 bool Command::onlyOptions(const Words& w, const char* command) {
     for (std::size_t k = 0; k < w.options.size(); ++k) {
@@ -218,7 +216,8 @@ bool Command::paletteOption(const Words& w, std::optional<Levels>& levels) {
     if (!bytes) {
         return false;
     }
-    const PaletteText text = parsePalette(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    const PaletteText text =
+        parsePalette(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!text.ok()) {
         fail(ExitCode::badInput, nameOf(path), text.error);
         return false;

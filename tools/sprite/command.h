@@ -40,7 +40,7 @@ bool takesValue(const std::string& option);
 struct InputRecords {
     std::vector<spritefile::SpritePixels> records;
     std::optional<spritefile::SpriteFileInfo> info;  // for a sprite file
-    bool cutShort = false;                            // the one record lacks pixels
+    bool cutShort = false;                           // the one record lacks pixels
 };
 
 class Command {

@@ -44,9 +44,9 @@ ExitCode Command::info(const Words& w) {
         } else {
             const spritefile::MissingPart missing = spritefile::missingPart(i.width, i.missingPixels);
             out_ << "  record       " << i.recordSize << " bytes, cut short by an older editor: "
-                 << (i.missingBytes == 1 ? "the last byte is missing, and with it "
-                                         : "the last " + std::to_string(i.missingBytes) +
-                                               " bytes are missing, and with them ")
+                 << (i.missingBytes == 1
+                         ? "the last byte is missing, and with it "
+                         : "the last " + std::to_string(i.missingBytes) + " bytes are missing, and with them ")
                  << missing.words << '\n';
         }
         out_ << "  fits         " << fittingModes(i.width, i.height) << '\n';
@@ -60,8 +60,8 @@ ExitCode Command::info(const Words& w) {
             const spritefile::RecordPlace& r = i.records[k];
             std::string label = "record " + std::to_string(k);
             label.resize(std::max<std::size_t>(label.size() + 1, 13), ' ');
-            out_ << "  " << label << "word " << r.wordIndex() << ", " << sizeText(r.width, r.height) << ", "
-                 << r.size << " bytes; fits " << fittingModes(r.width, r.height) << '\n';
+            out_ << "  " << label << "word " << r.wordIndex() << ", " << sizeText(r.width, r.height) << ", " << r.size
+                 << " bytes; fits " << fittingModes(r.width, r.height) << '\n';
         }
     }
     out_ << "  padding      ";

@@ -105,8 +105,8 @@ LoaderProgram loaderProgram(const LoaderSource& source) {
             out += "PALETTE " + number(a) + ", " + std::to_string(paletteValue((*source.palette)[a])) + "\n";
         }
     }
-    out += "DIM " + std::string(array) + "(0 TO " + number(words - 1) + ")  ' " + number(words) +
-           " words hold the " + number(source.data.size()) + " data bytes\n";
+    out += "DIM " + std::string(array) + "(0 TO " + number(words - 1) + ")  ' " + number(words) + " words hold the " +
+           number(source.data.size()) + " data bytes\n";
     if (source.dataLines) {
         out += "FOR i& = 0 TO " + number(words - 1) + "\n";
         out += "    READ " + std::string(array) + "(i&)\n";
@@ -133,8 +133,7 @@ LoaderProgram loaderProgram(const LoaderSource& source) {
         }
         if (pair) {
             out += "' records " + number(k) + " and " + number(k + 1) + " at words " + number(r.wordIndex()) + " and " +
-                   number(info.records[k + 1].wordIndex()) + ": a mask and its sprite, " +
-                   sizeText(r.width, r.height);
+                   number(info.records[k + 1].wordIndex()) + ": a mask and its sprite, " + sizeText(r.width, r.height);
         } else {
             out += "' record " + number(k) + " at word " + number(r.wordIndex()) + ": " + sizeText(r.width, r.height);
         }

@@ -20,7 +20,7 @@ struct LoaderSource {
     std::span<const std::uint8_t> data;
     const spritefile::SpriteFileInfo* info = nullptr;
     std::span<const spritefile::SpritePixels> records;  // the pixels of every record, for telling mask pairs
-    bool dataLines = false;  // DATA statements and READ in place of BLOAD: no file needed
+    bool dataLines = false;                             // DATA statements and READ in place of BLOAD: no file needed
     std::optional<Levels> palette;
     std::string paletteName;  // as messages name it
 };

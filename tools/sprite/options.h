@@ -14,9 +14,14 @@ struct OptionSpec {
 };
 
 inline constexpr OptionSpec optionTable[] = {
-    {"--scale", true, "topng "},        {"--size", true, "topng "},        {"--record", true, "topng "},
-    {"--strip", false, "topng "},       {"--palette", true, "topng frompng tosource "},
-    {"--c", false, "tosource "},        {"--data", false, "tosource "},     {"--basic", false, "tosource "},
+    {"--scale", true, "topng "},
+    {"--size", true, "topng "},
+    {"--record", true, "topng "},
+    {"--strip", false, "topng "},
+    {"--palette", true, "topng frompng tosource "},
+    {"--c", false, "tosource "},
+    {"--data", false, "tosource "},
+    {"--basic", false, "tosource "},
     {"--transparent", true, "mask "},
 };
 

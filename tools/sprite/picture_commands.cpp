@@ -46,8 +46,7 @@ ExitCode Command::topng(const Words& w) {
     if (w.positional.size() != 2) {
         return usage("topng takes FILE and OUT.png");
     }
-    if (!onlyOptions(w, "topng") ||
-        !standardInputOnce(std::span(w.positional).first(1), w)) {
+    if (!onlyOptions(w, "topng") || !standardInputOnce(std::span(w.positional).first(1), w)) {
         return failed();
     }
     if (w.has("--scale") && w.has("--size")) {

@@ -11,8 +11,7 @@ ExitCode Command::tosource(const Words& w) {
     if (w.positional.size() != 1) {
         return usage("tosource takes one FILE");
     }
-    if (!onlyOptions(w, "tosource") ||
-        !standardInputOnce(std::span(w.positional).first(1), w)) {
+    if (!onlyOptions(w, "tosource") || !standardInputOnce(std::span(w.positional).first(1), w)) {
         return failed();
     }
     const bool basic = w.has("--basic");

@@ -88,7 +88,7 @@ ExitCode runSpriteTool(std::span<const std::string> args, spritefile::FileSystem
     }
     using Run = ExitCode (Command::*)(const Words&);
     static constexpr std::pair<std::string_view, Run> runs[] = {
-        {"info", &Command::info},   {"topng", &Command::topng}, {"frompng", &Command::frompng},
+        {"info", &Command::info},         {"topng", &Command::topng}, {"frompng", &Command::frompng},
         {"tosource", &Command::tosource}, {"mask", &Command::mask},   {"pack", &Command::pack},
         {"unpack", &Command::unpack},
     };
