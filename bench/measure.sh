@@ -435,7 +435,7 @@ for ((done = 0; done < worst_strokes; done += per_save)); do
     done
     sleep 0.3
     on editor xdotool key space
-    on editor "$probe" until 9 320 29 ffff55 || say "the editor's page did not come back after a save"
+    on editor "$probe" until 9 320 28 ffff55 || say "the editor's page did not come back after a save"
 done
 awk '/^VmHWM/ { print $2 }' "/proc/${pid[editor]}/status" >"$results/editor.worst_hwm"
 ls "${home[editor]}"/worst*.spr 2>/dev/null | wc -l >"$results/editor.worst_saves"
