@@ -507,7 +507,9 @@ web_figures() {
     elif [ ! -x "$root/bench/measure_web.sh" ]; then
         echo "web page: not measured (no bench/measure_web.sh)" >"$results/web.note"
     else
+        # It exits with 1 when one of its goals is missed, which its figures say.
         MORV_WEB_FIGURES=lines "$root/bench/measure_web.sh" "$web" >"$results/web" 2>"$work/web.log" ||
+            [ -s "$results/web" ] ||
             echo "web page: bench/measure_web.sh failed: $(tail -n 1 "$work/web.log")" >"$results/web.note"
     fi
 }
