@@ -111,6 +111,7 @@ private:
     void paintCell(const std::int16_t& column, const std::int16_t& row, const std::int16_t& colour);
     // The sprite's cell takes the colour, recorded in the open stroke.
     void changeCell(int column, int row, std::int16_t colour);
+    void changeRun(int row, int first, int last, std::int16_t colour);
     void moveCursorUp();
     void moveCursorDown();
     void moveCursorRight();

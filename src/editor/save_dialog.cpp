@@ -1,9 +1,11 @@
 // Saving the sprite: the question, the capture of the preview, the file name,
 // the file, and the message, all on page 1 so the editor's page stays as it is.
 #include <array>
+#include <cerrno>
 #include <variant>
 
 #include "editor/editor.h"
+#include "pngread/png_save.h"
 #include "spritefile/image_record.h"
 #include "spritefile/latin1.h"
 #include "spritefile/safe_write.h"
@@ -30,8 +32,15 @@ void Editor::saveSprite() {
     screen().moveTextCursor(20, 20);
     fileName_ = askForText("Name of the file:");
     dispatchPoint();
-    const spritefile::WriteResult written =
-        spritefile::writeSpriteFile(files_, spritefile::latin1ToUtf8(fileName_), savedData());
+    const std::string name = spritefile::latin1ToUtf8(fileName_);
+    const std::vector<std::uint8_t> data = savedData();
+    // A name ending in ".png" saves the picture as a PNG, any other the sprite file.
+    spritefile::WriteResult written{.error = spritefile::FileError::pathFileAccess, .systemError = ENOMEM};
+    if (!pngread::namesPng(name)) {
+        written = spritefile::writeSpriteFile(files_, name, data);
+    } else if (const pngread::PngEncoding png = pngread::savedPng(data); png.error.empty()) {
+        written = spritefile::writeFileSafely(files_, name, png.bytes);
+    }
 
     if (!written.ok()) {
         // A failed save loses nothing: the reason is shown, and after a key
