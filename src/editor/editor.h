@@ -189,6 +189,8 @@ private:
     // What a save writes after the header: the frame on view as captured
     // from the preview, and the sprite's other frames.
     std::vector<std::uint8_t> savedData() const;
+    // The frame on view alone, as a sprite of one frame saves.
+    std::vector<std::uint8_t> frameOnViewData() const;
     void waitForUntrappedKey();
 
     // Quit.

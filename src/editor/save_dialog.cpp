@@ -33,12 +33,12 @@ void Editor::saveSprite() {
     fileName_ = askForText("Name of the file:");
     dispatchPoint();
     const std::string name = spritefile::latin1ToUtf8(fileName_);
-    const std::vector<std::uint8_t> data = savedData();
-    // A name ending in ".png" saves the picture as a PNG, any other the sprite file.
+    // A name ending in ".png" saves the picture as a PNG, any other the
+    // sprite file; a PNG holds one picture, the frame on view.
     spritefile::WriteResult written{.error = spritefile::FileError::pathFileAccess, .systemError = ENOMEM};
     if (!pngread::namesPng(name)) {
-        written = spritefile::writeSpriteFile(files_, name, data);
-    } else if (const pngread::PngEncoding png = pngread::savedPng(data); png.error.empty()) {
+        written = spritefile::writeSpriteFile(files_, name, savedData());
+    } else if (const pngread::PngEncoding png = pngread::savedPng(frameOnViewData()); png.error.empty()) {
         written = spritefile::writeFileSafely(files_, name, png.bytes);
     }
 
@@ -66,12 +66,17 @@ void Editor::saveSprite() {
     dispatchPoint();
 }
 
+std::vector<std::uint8_t> Editor::frameOnViewData() const {
+    // The captured preview, then zeros up to the cell count.
+    const std::size_t recordSize = spritefile::imageRecordSize(state_.spriteWidth, state_.spriteHeight);
+    const std::size_t length = spritefile::savedLength(state_.spriteWidth, state_.spriteHeight, recordSize);
+    return spritefile::bufferBytes(state_.captureBuffer, length);
+}
+
 std::vector<std::uint8_t> Editor::savedData() const {
     const std::size_t recordSize = spritefile::imageRecordSize(state_.spriteWidth, state_.spriteHeight);
     if (sprite_.frameCount() == 1) {
-        // The captured preview, then zeros up to the cell count.
-        const std::size_t length = spritefile::savedLength(state_.spriteWidth, state_.spriteHeight, recordSize);
-        return spritefile::bufferBytes(state_.captureBuffer, length);
+        return frameOnViewData();
     }
     // The frames' records back to back, the frame on view as the preview's
     // capture, the others from the sprite.
