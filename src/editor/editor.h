@@ -126,6 +126,7 @@ private:
     // Undo and redo, and the frames (frame_commands.cpp).
     void undoStroke();
     void redoStroke();
+    void stepThroughHistory(bool undoing);
     void takeStep(const HistoryStep& step, bool undoing);
     void nextFrame();
     void previousFrame();

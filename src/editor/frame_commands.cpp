@@ -20,28 +20,19 @@ constexpr std::size_t frameLabelWidth = 14;  // "frame 27 of 27"
 
 }  // namespace
 
-void Editor::undoStroke() {
+void Editor::undoStroke() { stepThroughHistory(true); }
+void Editor::redoStroke() { stepThroughHistory(false); }
+
+void Editor::stepThroughHistory(bool undoing) {
     dispatchPoint();
     // A copy: a handler nested in the drawing may start a stroke of its own.
-    const std::optional<HistoryStep> step = history_.undo();
+    const std::optional<HistoryStep> step = undoing ? history_.undo() : history_.redo();
     if (!step) {
         screen().beep();
         dispatchPoint();
         return;
     }
-    takeStep(*step, true);
-    dispatchPoint();
-}
-
-void Editor::redoStroke() {
-    dispatchPoint();
-    const std::optional<HistoryStep> step = history_.redo();
-    if (!step) {
-        screen().beep();
-        dispatchPoint();
-        return;
-    }
-    takeStep(*step, false);
+    takeStep(*step, undoing);
     dispatchPoint();
 }
 
