@@ -52,7 +52,7 @@ OpenedSprite openSprite(const std::string& path) {
                        " pixels");
     }
     if (!input.ok()) {
-        return refused(spritefile::cannotBeRead(input.systemError));
+        return refused(spritefile::cannotBeRead(input));
     }
     if (!hasPngSignature(input.bytes)) {
         return fromSpriteFile(std::move(input.bytes));

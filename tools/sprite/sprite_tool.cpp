@@ -100,6 +100,11 @@ private:
     template <typename Result>
     ExitCode written(const std::string& path, const Result& result) {
         if (result.ok()) {
+            // In place, and so written; a failed sync of its directory is
+            // worth a warning, not a failure.
+            if (const std::string warning = spritefile::directorySyncWarning(result); !warning.empty()) {
+                note("warning", path, warning);
+            }
             return ExitCode::success;
         }
         // One sentence: the file and the reason ("cannot write a.png: the disk is full").
