@@ -163,10 +163,10 @@ SysResult<WriteTarget> PosixFileSystem::resolveForWriting(const std::string& pat
             continue;
         }
         if (!S_ISLNK(st.st_mode)) {
-            if (!last) {
-                return {.value = {}, .error = ENOTDIR};
+            if (!last || endsInSlash) {
+                return {.value = {}, .error = ENOTDIR};  // only a directory has parts
             }
-            return {.value = {.path = at + (endsInSlash ? "/" : "")}, .error = 0};
+            return {.value = {.path = at}, .error = 0};
         }
         if (++hops > maxLinkHops) {
             return {.value = {}, .error = ELOOP};
