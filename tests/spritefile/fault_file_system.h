@@ -47,9 +47,11 @@ public:
     // given its name), every later call fails with this errno.
     std::optional<int> errorOnceInPlace;
 
-    // Called before each call with its name ("write", "rename", ...): a test
-    // stops the process there to send it a signal.
+    // Called before each call with its name ("write", "rename", ...), and
+    // after each that went through to the real file system: a test stops
+    // the process there to send it a signal.
     std::function<void(std::string_view call)> beforeCall;
+    std::function<void(std::string_view call)> afterCall;
 
     std::vector<std::string> calls;    // every call, by name, in order
     std::vector<std::string> created;  // every name a temporary file was given
@@ -62,6 +64,7 @@ public:
             return {.value = {}, .error = *e};
         }
         auto result = ForwardingFileSystem::status(path);
+        done("status");
         if (readOnlyFiles && result.value.kind == FileKind::regular) {
             result.value.writable = false;
         }
@@ -71,13 +74,13 @@ public:
         if (const auto e = fault("resolveForWriting", std::nullopt)) {
             return {.value = {}, .error = *e};
         }
-        return ForwardingFileSystem::resolveForWriting(path);
+        return done("resolveForWriting", ForwardingFileSystem::resolveForWriting(path));
     }
     SysResult<int> createUnnamed(const std::string& directory, std::uint32_t permissions) override {
         if (const auto e = fault("createUnnamed", unnamedError ? unnamedError : createError)) {
             return {.value = -1, .error = *e};
         }
-        auto result = ForwardingFileSystem::createUnnamed(directory, permissions);
+        auto result = done("createUnnamed", ForwardingFileSystem::createUnnamed(directory, permissions));
         if (result.ok()) {
             ++unnamedCreated;
             createdPermissions.push_back(permissions);
@@ -88,7 +91,7 @@ public:
         if (const auto e = fault("giveName", giveNameError)) {
             return *e;
         }
-        const int e = ForwardingFileSystem::giveName(fd, path);
+        const int e = done("giveName", ForwardingFileSystem::giveName(fd, path));
         if (e == 0) {
             created.push_back(path);
             inPlace_ = !splitPath(path).name.starts_with(".morvantilux-");  // a new file named straight away
@@ -99,7 +102,7 @@ public:
         if (const auto e = fault("createExclusive", createError)) {
             return {.value = -1, .error = *e};
         }
-        auto result = ForwardingFileSystem::createExclusive(path, permissions);
+        auto result = done("createExclusive", ForwardingFileSystem::createExclusive(path, permissions));
         if (result.ok()) {
             created.push_back(path);
             createdPermissions.push_back(permissions);
@@ -108,7 +111,7 @@ public:
     }
     std::uint32_t newFilePermissions() override {
         note("newFilePermissions");
-        return ForwardingFileSystem::newFilePermissions();
+        return done("newFilePermissions", ForwardingFileSystem::newFilePermissions());
     }
     SysResult<std::size_t> write(int fd, std::span<const std::uint8_t> bytes) override {
         if (const auto e = fault("write", std::nullopt)) {
@@ -126,55 +129,55 @@ public:
                 bytes = bytes.first(room);
             }
         }
-        auto result = ForwardingFileSystem::write(fd, bytes);
+        auto result = done("write", ForwardingFileSystem::write(fd, bytes));
         bytesWritten += result.value;
         return result;
     }
     int setPermissions(int fd, std::uint32_t permissions) override {
         const auto e = fault("setPermissions", permissionsError);
-        return e ? *e : ForwardingFileSystem::setPermissions(fd, permissions);
+        return e ? *e : done("setPermissions", ForwardingFileSystem::setPermissions(fd, permissions));
     }
     int setOwner(int fd, std::uint32_t owner, std::uint32_t group) override {
         const auto e = fault("setOwner", ownerError);
-        return e ? *e : ForwardingFileSystem::setOwner(fd, owner, group);
+        return e ? *e : done("setOwner", ForwardingFileSystem::setOwner(fd, owner, group));
     }
     int sync(int fd) override {
         const auto e = fault("sync", syncError);
-        return e ? *e : ForwardingFileSystem::sync(fd);
+        return e ? *e : done("sync", ForwardingFileSystem::sync(fd));
     }
     int close(int fd) override {
         // The descriptor is gone whatever close says, as on Linux.
         const auto e = fault("close", closeError);
-        const int real = ForwardingFileSystem::close(fd);
+        const int real = done("close", ForwardingFileSystem::close(fd));
         return e ? *e : real;
     }
     int rename(const std::string& from, const std::string& to) override {
         if (const auto e = fault("rename", renameError)) {
             return *e;
         }
-        const int e = ForwardingFileSystem::rename(from, to);
+        const int e = done("rename", ForwardingFileSystem::rename(from, to));
         inPlace_ = e == 0;
         return e;
     }
     int remove(const std::string& path) override {
         const auto e = fault("remove", std::nullopt);
-        return e ? *e : ForwardingFileSystem::remove(path);
+        return e ? *e : done("remove", ForwardingFileSystem::remove(path));
     }
     SysResult<std::vector<std::uint8_t>> readFile(const std::string& path) override {
         if (const auto e = fault("readFile", readError)) {
             return {.value = {}, .error = *e};
         }
-        return spoilt(ForwardingFileSystem::readFile(path));
+        return spoilt(done("readFile", ForwardingFileSystem::readFile(path)));
     }
     SysResult<std::vector<std::uint8_t>> readBack(int fd) override {
         if (const auto e = fault("readBack", readError)) {
             return {.value = {}, .error = *e};
         }
-        return spoilt(ForwardingFileSystem::readBack(fd));
+        return spoilt(done("readBack", ForwardingFileSystem::readBack(fd)));
     }
     int syncDirectory(const std::string& directory) override {
         const auto e = fault("syncDirectory", directorySyncError);
-        return e ? *e : ForwardingFileSystem::syncDirectory(directory);
+        return e ? *e : done("syncDirectory", ForwardingFileSystem::syncDirectory(directory));
     }
 
 private:
@@ -183,6 +186,16 @@ private:
         if (beforeCall) {
             beforeCall(call);
         }
+    }
+    void done(std::string_view call) {
+        if (afterCall) {
+            afterCall(call);
+        }
+    }
+    template <typename Result>
+    Result done(std::string_view call, Result result) {
+        done(call);
+        return result;
     }
     // Notes the call and gives the error it is to fail with, if any.
     std::optional<int> fault(std::string_view call, std::optional<int> error) {

@@ -19,15 +19,16 @@
 
 namespace morv::spritefile::testing {
 
-// Before the first write, before the rename, or before the call numbered
-// `call` (from 0) of the file system.
+// Before the first write, before the rename, or before (or just after) the
+// call numbered `call` (from 0) of the file system.
 enum class StopAt { write, rename, call };
 
 struct Interruption {
     StopAt stopAt = StopAt::write;
     bool namedOnly = false;  // as on a file system without O_TMPFILE
     int signal = SIGTERM;
-    std::size_t call = 0;  // with StopAt::call
+    std::size_t call = 0;    // with StopAt::call
+    bool afterCall = false;  // with StopAt::call: once the call has returned from the real file system
 };
 
 struct Interrupted {
@@ -68,13 +69,24 @@ inline Interrupted interruptSave(const Interruption& how, const std::filesystem:
         }
         bool once = false;
         std::size_t calls = 0;
-        faults.beforeCall = [&](std::string_view call) {
-            const bool here = how.stopAt == StopAt::call ? calls == how.call
-                                                         : call == (how.stopAt == StopAt::write ? "write" : "rename");
-            ++calls;
-            if (here && !once) {
+        const auto stopOnce = [&once] {
+            if (!once) {
                 once = true;
                 ::raise(SIGSTOP);
+            }
+        };
+        faults.beforeCall = [&](std::string_view call) {
+            const bool here = how.stopAt == StopAt::call
+                                  ? calls == how.call && !how.afterCall
+                                  : call == (how.stopAt == StopAt::write ? "write" : "rename");
+            ++calls;
+            if (here) {
+                stopOnce();
+            }
+        };
+        faults.afterCall = [&](std::string_view) {
+            if (how.stopAt == StopAt::call && how.afterCall && calls == how.call + 1) {
+                stopOnce();
             }
         };
         ::_exit(save(faults));

@@ -92,9 +92,9 @@ std::vector<SignalCase> signalCases() {
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptedSave, ::testing::ValuesIn(signalCases()),
                          [](const auto& p) { return p.param.label; });
 
-// A save stopped before each of its calls in turn and sent a signal. A
-// signal a handler can catch leaves the target whole, old or new, and no
-// temporary file, whichever call it comes at. kill -9 leaves a temporary
+// A save stopped before and after each of its calls in turn and sent a
+// signal. A signal a handler can catch leaves the target whole, old or new,
+// and no temporary file, wherever it comes. kill -9 leaves a temporary
 // only in the two calls between a finished unnamed file's hidden name and
 // the rename over an existing file (the close and the rename), and, where
 // the file system makes no unnamed files, anywhere between the temporary's
@@ -123,6 +123,7 @@ TEST_P(SignalAtEveryCall, LeavesNoMoreThanItMay) {
         }
     };
     std::vector<std::string> calls;
+    std::set<std::size_t> wentThrough;  // the calls that reached the real file system (not refused by the fault)
     {
         TempDir dry;
         if (!c.namedOnly && !testing::unnamedFilesWork(dry.path)) {
@@ -131,6 +132,7 @@ TEST_P(SignalAtEveryCall, LeavesNoMoreThanItMay) {
         prepare(dry);
         testing::FaultFileSystem f;
         f.unnamedError = c.namedOnly ? std::optional<int>(EOPNOTSUPP) : std::nullopt;
+        f.afterCall = [&](std::string_view) { wentThrough.insert(f.calls.size() - 1); };
         ASSERT_TRUE(writeFileSafely(f, dry.file("sprite.spr"), newContent).ok());
         calls = f.calls;
     }
@@ -141,23 +143,31 @@ TEST_P(SignalAtEveryCall, LeavesNoMoreThanItMay) {
                                    : c.existing ? indexOf(calls, "giveName")
                                                 : std::ptrdiff_t{-1};
     ASSERT_GE(placedAt, 0);
+    // Stops before each call and just after each: stop p is before call
+    // p / 2, or after it when p is odd.
     std::size_t left = 0;
-    for (std::size_t k = 0; k < calls.size(); ++k) {
+    for (std::size_t p = 0; p < 2 * calls.size(); ++p) {
+        const std::size_t k = p / 2;
+        const bool after = p % 2 == 1;
+        if (after && wentThrough.count(k) == 0) {
+            continue;  // there is no after to a call the fault refused
+        }
         TempDir dir;
         prepare(dir);
         const std::string target = dir.file("sprite.spr");
-        const Interrupted r = testing::interruptSave({StopAt::call, c.namedOnly, c.signal, k}, dir.path,
+        const Interrupted r = testing::interruptSave({StopAt::call, c.namedOnly, c.signal, k, after}, dir.path,
                                                      [&](testing::FaultFileSystem& f) {
                                                          const rlimit noCore{0, 0};
                                                          ::setrlimit(RLIMIT_CORE, &noCore);
                                                          return writeFileSafely(f, target, newContent).ok() ? 0 : 1;
                                                      });
-        const std::string at = "stopped before " + calls[k] + " (call " + std::to_string(k) + ")";
+        const std::string at =
+            std::string(after ? "stopped after " : "stopped before ") + calls[k] + " (call " + std::to_string(k) + ")";
         ASSERT_TRUE(r.stopped) << at;
         EXPECT_EQ(r.endSignal, c.signal) << at;
-        const auto call = static_cast<std::ptrdiff_t>(k);
-        const bool placed = call > placedAt;
-        const bool tempLeft = c.signal == SIGKILL && namedAt >= 0 && call > namedAt && call <= placedAt;
+        const auto stop = static_cast<std::ptrdiff_t>(p);
+        const bool placed = stop >= 2 * placedAt + 1;
+        const bool tempLeft = c.signal == SIGKILL && namedAt >= 0 && stop >= 2 * namedAt + 1 && !placed;
         std::set<std::string> names = testing::entriesOf(dir.path);
         EXPECT_EQ(hasTemporary(names), tempLeft) << at;
         for (const auto& name : names) {
@@ -173,9 +183,10 @@ TEST_P(SignalAtEveryCall, LeavesNoMoreThanItMay) {
         left += tempLeft ? 1 : 0;
     }
     // The windows as they are told: the close and the rename of a
-    // replacement; nothing for a new file made unnamed.
+    // replacement (the stops after the naming, around the close and before
+    // the rename); nothing for a new file made unnamed.
     if (c.signal == SIGKILL && !c.namedOnly) {
-        EXPECT_EQ(left, c.existing ? 2U : 0U);
+        EXPECT_EQ(left, c.existing ? 4U : 0U);
     }
 }
 
