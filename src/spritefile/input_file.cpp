@@ -13,11 +13,11 @@ namespace morv::spritefile {
 namespace {
 
 FileKind kindOf(mode_t mode) {
-    return S_ISREG(mode)                       ? FileKind::regular
-           : S_ISDIR(mode)                     ? FileKind::directory
-           : S_ISFIFO(mode)                    ? FileKind::pipe
-           : S_ISCHR(mode) || S_ISBLK(mode)    ? FileKind::device
-                                               : FileKind::socket;
+    return S_ISREG(mode)                    ? FileKind::regular
+           : S_ISDIR(mode)                  ? FileKind::directory
+           : S_ISFIFO(mode)                 ? FileKind::pipe
+           : S_ISCHR(mode) || S_ISBLK(mode) ? FileKind::device
+                                            : FileKind::socket;
 }
 
 InputFile refused(int systemError, FileKind kind) {

@@ -154,7 +154,8 @@ SysResult<WriteTarget> PosixFileSystem::resolveForWriting(const std::string& pat
         struct stat st {};
         if (::lstat(at.c_str(), &st) != 0) {
             if (errno == ENOENT && last) {
-                return {.value = {.path = at + (endsInSlash ? "/" : "")}, .error = 0};  // made where writing would make it
+                return {.value = {.path = at + (endsInSlash ? "/" : "")},
+                        .error = 0};  // made where writing would make it
             }
             return {.value = {}, .error = errno};
         }

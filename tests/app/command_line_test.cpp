@@ -40,7 +40,8 @@ protected:
     // Arguments are quoted for the shell; none of ours holds a quote. No
     // display is given, so a run that gets as far as the window ends there.
     Outcome launch(const std::vector<std::string>& args, const std::string& prefix = "") {
-        std::string command = prefix + "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" + std::string(MORV_EDITOR) + "'";
+        std::string command =
+            prefix + "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" + std::string(MORV_EDITOR) + "'";
         for (const auto& a : args) {
             command += " '" + a + "'";
         }

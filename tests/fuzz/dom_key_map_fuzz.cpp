@@ -31,10 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dom.key = nul == std::string_view::npos ? std::string_view{} : rest.substr(nul + 1);
     dom.down = (flags & 1) != 0;
     dom.repeat = (flags & 2) != 0;
-    dom.modifiers = {.shift = (flags & 4) != 0,
-                     .ctrl = (flags & 8) != 0,
-                     .alt = (flags & 16) != 0,
-                     .numLock = (flags & 32) != 0};
+    dom.modifiers = {
+        .shift = (flags & 4) != 0, .ctrl = (flags & 8) != 0, .alt = (flags & 16) != 0, .numLock = (flags & 32) != 0};
 
     const auto usage = web::usageOfDomCode(dom.code);
     promise(!usage || (*usage >= 0 && *usage < 256), "a usage of the keyboard page");

@@ -36,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     promise(key->scanCode >= 1 && key->scanCode < 0x80, "a make code of scan-code set 1");
     const std::uint8_t typed = characterWithoutText(*key, static_cast<char32_t>(symbol), ctrl);
     if (!ctrl) {
-        promise(typed == 0 || std::string_view("\x08\x09\x0D\x1B").find(static_cast<char>(typed)) !=
-                                  std::string_view::npos,
-                "without Ctrl only Enter, Tab, Backspace and Escape type by themselves");
+        promise(
+            typed == 0 || std::string_view("\x08\x09\x0D\x1B").find(static_cast<char>(typed)) != std::string_view::npos,
+            "without Ctrl only Enter, Tab, Backspace and Escape type by themselves");
     } else {
         promise(typed < 32 || typed == 127, "with Ctrl a key types a control character or nothing");
     }

@@ -99,8 +99,8 @@ TEST_F(ToolTest, AnOutputInPlaceIsWrittenWhateverFailsAfterIt) {
                 EXPECT_EQ(r.code, ExitCode::success) << args[0] << ": " << r.err;
                 EXPECT_EQ(r.err, "morvantilux-sprite: warning: " + args[2] +
                                      ": saved, but its directory could not be synced (" +
-                                     spritefile::writeFailureReason({.error = spritefile::FileError::pathFileAccess,
-                                                                     .systemError = e}) +
+                                     spritefile::writeFailureReason(
+                                         {.error = spritefile::FileError::pathFileAccess, .systemError = e}) +
                                      "), so a system crash soon after could still undo the save\n");
                 EXPECT_EQ(get(fs::path(args[2]).filename().string()), expected) << args[0];
             }

@@ -95,10 +95,8 @@ TEST_F(Process, ExitStatusesAreTheDocumentedOnes) {
 TEST_F(Process, ANamedPipeIsRefusedAtOnceByEveryCommand) {
     const std::string pipe = at("pipe");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    for (const auto& args : std::vector<std::vector<std::string>>{{"info", pipe},
-                                                                  {"topng", pipe, at("out.png")},
-                                                                  {"frompng", pipe, at("out.spr")},
-                                                                  {"tosource", pipe}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"info", pipe}, {"topng", pipe, at("out.png")}, {"frompng", pipe, at("out.spr")}, {"tosource", pipe}}) {
         const Outcome o = launch(args, "timeout 60 ");
         EXPECT_EQ(o.status, 1) << args[0];
         EXPECT_EQ(o.err, "morvantilux-sprite: " + pipe + ": cannot be read: it is a named pipe, not a regular file\n")

@@ -53,8 +53,8 @@ public:
     std::function<void(std::string_view call)> beforeCall;
     std::function<void(std::string_view call)> afterCall;
 
-    std::vector<std::string> calls;    // every call, by name, in order
-    std::vector<std::string> created;  // every name a temporary file was given
+    std::vector<std::string> calls;                 // every call, by name, in order
+    std::vector<std::string> created;               // every name a temporary file was given
     std::vector<std::uint32_t> createdPermissions;  // the bits each new file was asked for
     std::size_t unnamedCreated = 0;
     std::size_t bytesWritten = 0;

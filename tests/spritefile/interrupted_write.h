@@ -76,9 +76,8 @@ inline Interrupted interruptSave(const Interruption& how, const std::filesystem:
             }
         };
         faults.beforeCall = [&](std::string_view call) {
-            const bool here = how.stopAt == StopAt::call
-                                  ? calls == how.call && !how.afterCall
-                                  : call == (how.stopAt == StopAt::write ? "write" : "rename");
+            const bool here = how.stopAt == StopAt::call ? calls == how.call && !how.afterCall
+                                                         : call == (how.stopAt == StopAt::write ? "write" : "rename");
             ++calls;
             if (here) {
                 stopOnce();

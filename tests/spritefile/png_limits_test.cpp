@@ -53,8 +53,8 @@ Bytes defaultPalette() {
                             {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
     Bytes d;
     for (const auto& c : rgb) {
-        d.insert(d.end(), {static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]),
-                           static_cast<std::uint8_t>(c[2])});
+        d.insert(d.end(),
+                 {static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]), static_cast<std::uint8_t>(c[2])});
     }
     return d;
 }

@@ -71,19 +71,18 @@ protected:
 TEST_P(SaveRoute, CallsComeInTheirOrder) {
     using Calls = std::vector<std::string>;
     const Route& r = GetParam();
-    const Calls expected = r.existing && !r.namedOnly
-                               ? Calls{"resolveForWriting", "status", "createUnnamed", "write", "setOwner",
-                                       "setPermissions", "sync", "readBack", "giveName", "close", "rename",
-                                       "syncDirectory"}
-                           : r.existing ? Calls{"resolveForWriting", "status", "createUnnamed", "createExclusive",
-                                                "write", "setOwner", "setPermissions", "sync", "readBack", "close",
-                                                "rename", "syncDirectory"}
-                           : !r.namedOnly
-                               ? Calls{"resolveForWriting", "status", "createUnnamed", "write", "sync", "readBack",
-                                       "giveName", "close", "syncDirectory"}
-                               : Calls{"resolveForWriting", "status", "createUnnamed", "createExclusive",
-                                       "newFilePermissions", "write", "setPermissions", "sync", "readBack", "close",
-                                       "rename", "syncDirectory"};
+    const Calls expected =
+        r.existing && !r.namedOnly ? Calls{"resolveForWriting", "status",         "createUnnamed", "write",
+                                           "setOwner",          "setPermissions", "sync",          "readBack",
+                                           "giveName",          "close",          "rename",        "syncDirectory"}
+        : r.existing
+            ? Calls{"resolveForWriting", "status", "createUnnamed", "createExclusive", "write",  "setOwner",
+                    "setPermissions",    "sync",   "readBack",      "close",           "rename", "syncDirectory"}
+        : !r.namedOnly ? Calls{"resolveForWriting", "status",   "createUnnamed", "write",        "sync",
+                               "readBack",          "giveName", "close",         "syncDirectory"}
+                       : Calls{"resolveForWriting",  "status", "createUnnamed",  "createExclusive",
+                               "newFilePermissions", "write",  "setPermissions", "sync",
+                               "readBack",           "close",  "rename",         "syncDirectory"};
     ASSERT_TRUE(save().ok());
     EXPECT_EQ(faults.calls, expected);
     EXPECT_EQ(readBytes(dir.path / "sprite.spr"), newContent);

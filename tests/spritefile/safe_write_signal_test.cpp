@@ -138,8 +138,9 @@ TEST_P(SignalAtEveryCall, LeavesNoMoreThanItMay) {
     }
     // The call after which the new file is the target's, and the one after
     // which a temporary file has a name (none for a new unnamed file).
-    const std::ptrdiff_t placedAt = indexOf(calls, "rename") >= 0 ? indexOf(calls, "rename") : indexOf(calls, "giveName");
-    const std::ptrdiff_t namedAt = c.namedOnly ? indexOf(calls, "createExclusive")
+    const std::ptrdiff_t placedAt =
+        indexOf(calls, "rename") >= 0 ? indexOf(calls, "rename") : indexOf(calls, "giveName");
+    const std::ptrdiff_t namedAt = c.namedOnly  ? indexOf(calls, "createExclusive")
                                    : c.existing ? indexOf(calls, "giveName")
                                                 : std::ptrdiff_t{-1};
     ASSERT_GE(placedAt, 0);
@@ -244,7 +245,7 @@ TEST(InterruptedSaveWithOwnHandler, GoesToTheHandlerAndTheSaveFinishes) {
 TEST(SignalsAfterASave, AreAsTheyWere) {
     TempDir dir;
     constexpr int count = 5;
-    struct sigaction before[count]{};
+    struct sigaction before[count] {};
     const int signals[count] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE};
     for (int k = 0; k < count; ++k) {
         ::sigaction(signals[k], nullptr, &before[k]);
