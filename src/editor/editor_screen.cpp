@@ -49,15 +49,15 @@ void Editor::takeOpenedSprite() {
     // to read; with no prompt it would reach the editor's loop, where a space
     // paints.
     keyboard().clearQueue();
-    dispatchAndChange().spriteWidth = wrap16(opened_->width);
-    dispatchAndChange().spriteHeight = wrap16(opened_->height);
+    dispatchAndChange().spriteWidth = wrap16(opened_[0].width);
+    dispatchAndChange().spriteHeight = wrap16(opened_[0].height);
     createCaptureBuffer();
 }
 
 void Editor::paintOpenedSprite() {
     // The sprite becomes the file's, and its cells are drawn; the screen is
     // cleared to colour 0, so only the other cells need paint.
-    sprite_ = Sprite::fromPixels(*opened_);
+    sprite_ = Sprite::fromFrames(opened_);
     for (std::int16_t row = 0; row < state_.spriteHeight; ++row) {
         for (std::int16_t column = 0; column < state_.spriteWidth; ++column) {
             dispatchPoint();
@@ -68,6 +68,7 @@ void Editor::paintOpenedSprite() {
         }
     }
     dispatchPoint();
+    showFrameLabel();
 }
 
 void Editor::createCaptureBuffer() {

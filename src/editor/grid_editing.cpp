@@ -71,7 +71,7 @@ void Editor::eraseCursor() {
 void Editor::paintCursorCell() {
     dispatchPoint();
     // A space paint is a stroke of its own, also while the button paints.
-    const StrokeScope stroke(history_);
+    const StrokeScope stroke(history_, sprite_.frameOnView());
     paintCell(state_.cursorColumn, state_.cursorRow, state_.currentColour);
     dispatchPoint();
 }
@@ -137,44 +137,6 @@ void Editor::changeColourTo(std::int16_t colour) {
     drawSwatch();
     screen().moveTextCursor(1, 1);
     screen().printText("color:", PrintEnd::lineEnd);
-}
-
-void Editor::undoStroke() {
-    dispatchPoint();
-    // A copy: a handler nested in the repaint may start a stroke of its own.
-    const std::optional<std::vector<CellChange>> changes = history_.undo();
-    if (!changes) {
-        screen().beep();
-        dispatchPoint();
-        return;
-    }
-    repaint(*changes, false);
-    dispatchPoint();
-}
-
-void Editor::redoStroke() {
-    dispatchPoint();
-    const std::optional<std::vector<CellChange>> changes = history_.redo();
-    if (!changes) {
-        screen().beep();
-        dispatchPoint();
-        return;
-    }
-    repaint(*changes, true);
-    dispatchPoint();
-}
-
-void Editor::repaint(const std::vector<CellChange>& changes, bool after) {
-    // Through the painting steps of the keyboard and the mouse, then the
-    // grid and the cursor over them, as a mouse paint ends.
-    for (const CellChange& c : changes) {
-        dispatchPoint();
-        const std::int16_t column = wrap16(c.cell % state_.spriteWidth);
-        const std::int16_t row = wrap16(c.cell / state_.spriteWidth);
-        const std::int16_t colour = after ? c.after : c.before;
-        paintCell(column, row, colour);
-    }
-    redrawGrid();
 }
 
 }  // namespace morv::editor

@@ -30,7 +30,7 @@ void Editor::pollMouse() {
     // A press paints into the stroke already open (a space paint this poll
     // is nested in), or begins its own.
     if (!history_.strokeOpen()) {
-        buttonStroke_.emplace(history_);
+        buttonStroke_.emplace(history_, sprite_.frameOnView());
     }
     devices::mouseHidePointer(mouse());
     dispatchAndChange().cursorColumn = cellOf(pointer.x - state_.gridLeft);

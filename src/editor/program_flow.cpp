@@ -10,6 +10,7 @@ namespace morv::editor {
 using devices::PrintEnd;
 
 void Editor::startAndEdit() {
+    // Before the first step, which has no dispatch point ahead of it.
     machine_.setCloseHandler([this] { onCloseRequested(); });
     showInstructions();
 
@@ -19,7 +20,7 @@ void Editor::startAndEdit() {
     dispatchAndChange().gridLeft = layout::gridLeft;
     dispatchAndChange().gridTop = layout::gridTop;
 
-    if (opened_ != nullptr) {
+    if (!opened_.empty()) {
         takeOpenedSprite();
         drawEditorScreen();
         paintOpenedSprite();
@@ -33,6 +34,8 @@ void Editor::startAndEdit() {
     redrawGrid();
 
     dispatchPoint();
+    // The gateway is built over the machine itself, not over one of its
+    // devices; the dispatch point above is its step's.
     devices::buildMouseGateway(state_.mouseGateway, machine_);
     const std::int16_t resetResult = devices::mouseReset(mouse());
     dispatchAndChange().mouseResetResult = resetResult;
@@ -71,8 +74,12 @@ void Editor::defineEditorKeys(bool live) {
     // Defined only while the editor screen is up: on the dialog page the
     // keys are ordinary ones again, so the line editor of a question gets
     // the separate arrows as its own editing keys and nothing moves the
-    // grid cursor behind the dialog.
+    // grid cursor behind the dialog. The trap is reached directly: a page
+    // switch and its keys are one step, and a handler run between two of the
+    // definitions would meet half of them.
     enterPhase(live ? RunPhase::editorPage : RunPhase::dialogPage);
+    showLineMark();
+    showBackdrop();
     devices::KeyTrap& trap = machine_.keyTrap();
     for (const Command& c : commandTable()) {
         if (c.keyNumber == 0 || c.liveOn != LiveOn::editorPage) {
@@ -106,6 +113,7 @@ void Editor::showEditorPage() {
 void Editor::editorMainLoop() {
     for (;;) {
         pollMouse();
+        endKeyStrokeWithCtrl();
         const std::string key = keyboard().readKey();
         dispatchPoint();
         if (key == " ") {
@@ -128,13 +136,18 @@ void Editor::offerCloseAsF10() {
     // At a dispatch point the request becomes a press of F10, collected at
     // once; while trapping is off (a grid redraw) or F10's own handler runs,
     // the request waits for a later dispatch point. The quit question
-    // clears it when it begins.
+    // clears it when it begins. This runs inside dispatchPoint(), so the
+    // trap is reached directly rather than through an accessor.
     devices::KeyTrap& trap = machine_.keyTrap();
-    if (phase_ == RunPhase::ending || trap.state(keynum::f10) != devices::KeyTrap::State::on || trap.pending(keynum::f10)) {
+    if (phase_ == RunPhase::ending || trap.state(keynum::f10) != devices::KeyTrap::State::on ||
+        trap.pending(keynum::f10)) {
         return;
     }
     trap.press(keynum::f10);
 }
+
+// The endings reach the machine directly: dispatch is blocked first, and no
+// handler may run between their steps any more.
 
 void Editor::endProgram(devices::EndReason reason) {
     enterPhase(RunPhase::ending);

@@ -81,8 +81,23 @@ void generate(platform::Script& script, std::mt19937_64& random, long actions, c
             script.press(keys::f(2));
         } else if (p < 92) {
             script.idle(static_cast<int>(random() % 5) + 1);
-        } else if (p < 95) {
+        } else if (p < 94) {
             script.press(keys::f(static_cast<int>(random() % 6) + 4));
+        } else if (p < 95) {
+            // An editing command of the editor's page: a letter, Esc, or an
+            // arrow with Shift or Ctrl (Ctrl then let go or not).
+            const platform::PcKey commands[] = {{0x21}, {0x13}, {0x23}, {0x2F}, {0x19}, {0x26}, keys::escape};
+            const int pick = static_cast<int>(random() % 9);
+            if (pick < 7) {
+                script.press(commands[pick]);
+            } else {
+                const platform::KeyModifiers held = pick == 7 ? platform::KeyModifiers{.shift = true}
+                                                              : platform::KeyModifiers{.ctrl = true};
+                script.press(moves[4 + random() % 4], held);
+                if (random() % 2 == 0) {
+                    script.keyUp(pick == 7 ? keys::leftShift : keys::leftCtrl);
+                }
+            }
         } else if (p < 97) {
             script.press(keys::f(10)).line(random() % 2 == 0 ? "n" : "No");
         } else if (random() % 8 == 0) {
@@ -178,7 +193,7 @@ SoakReport runSoak(std::uint64_t seed, long actions, const std::filesystem::path
 
     devices::Machine theMachine(observed);
     spritefile::PosixFileSystem files;
-    editor::Editor theEditor(theMachine, files, nullptr);
+    editor::Editor theEditor(theMachine, files);
     machine = &theMachine;
     editor = &theEditor;
     try {
