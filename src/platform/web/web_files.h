@@ -4,6 +4,7 @@
 // keeps it across reloads, lists it and offers it as a download.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "spritefile/file_system.h"
@@ -20,6 +21,9 @@ public:
     // The rename is the moment a save's file is whole under its name. (The
     // page's file system makes no unnamed files, so every save ends in one.)
     int rename(const std::string& from, const std::string& to) override;
+    // The page's file system applies no umask (its umask call answers 0777
+    // and changes nothing): a file gets the bits it is made with.
+    std::uint32_t newFilePermissions() override { return 0666; }
 };
 
 }  // namespace morv::platform::web
