@@ -16,14 +16,20 @@ inline constexpr const char* spriteFolder = "/sprites";
 // Where the page puts a file the user opens (web_page.js knows it too).
 inline constexpr const char* openFolder = "/open";
 
-class PageFiles final : public spritefile::ForwardingFileSystem {
+// The page's file system as a writer sees it. It applies no umask (its
+// umask call answers 0777 and changes nothing): a file gets the bits it is
+// made with.
+class PageFileSystem : public spritefile::ForwardingFileSystem {
+public:
+    std::uint32_t newFilePermissions() override { return 0666; }
+};
+
+// The file system of the program's saves.
+class PageFiles final : public PageFileSystem {
 public:
     // The rename is the moment a save's file is whole under its name. (The
     // page's file system makes no unnamed files, so every save ends in one.)
     int rename(const std::string& from, const std::string& to) override;
-    // The page's file system applies no umask (its umask call answers 0777
-    // and changes nothing): a file gets the bits it is made with.
-    std::uint32_t newFilePermissions() override { return 0666; }
 };
 
 }  // namespace morv::platform::web
