@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     }
     try {
         morv::spritefile::PosixFileSystem files;
-        morv::editor::runProgram(*host, files, start.sprite);
+        morv::editor::runProgram(*host, files, start.frames);
     } catch (const morv::devices::EndSignal&) {
         host.reset();  // closes the window and the audio device before the process goes
         return 0;

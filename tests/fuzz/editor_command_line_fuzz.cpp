@@ -1,7 +1,8 @@
 // Any command line given to the editor: it either ends at once with the
 // status it documents (help and version on the output, a usage error or an
 // unopenable FILE as one line on the error stream) or goes on to the editor,
-// with an editable sprite when a FILE was given and its notes one line each.
+// with editable frames of one size when a FILE was given and its notes one
+// line each.
 //
 // Input: the words separated by NUL bytes; a word "@name" is a file of the
 // target's own directory (a sprite file, a cut-short one, one too wide, a
@@ -48,23 +49,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (start.exitNow == ExitStatus::done) {
         promise(!out.str().empty() && err.str().empty(), "help or version, on the output alone");
-        promise(!start.sprite, "nothing to edit");
+        promise(start.frames.empty(), "nothing to edit");
     } else if (start.exitNow == ExitStatus::badUsage) {
         promise(out.str().empty(), "an error says nothing on the output");
         promise(linesStartingWith(err.str(), "morvantilux: ") == 1, "an error is one line");
-        promise(!start.sprite, "nothing to edit");
+        promise(start.frames.empty(), "nothing to edit");
     } else {
         promise(!start.exitNow, "no other early ending");
         promise(out.str().empty(), "the editor starts with nothing on the output");
         linesStartingWith(err.str(), "morvantilux: ");
-        if (start.sprite) {
-            const auto& s = *start.sprite;
+        for (const auto& s : start.frames) {
             promise(s.width >= 1 && s.width <= 90 && s.height >= 1 && s.height <= 49, "a sprite the grid holds");
+            promise(s.width == start.frames.front().width && s.height == start.frames.front().height,
+                    "every frame of one size");
             promise(s.attributes.size() == static_cast<std::size_t>(s.width * s.height), "one attribute per cell");
             for (const std::uint8_t a : s.attributes) {
                 promise(a < 16, "every cell one of the 16 colours");
             }
-        } else {
+        }
+        if (start.frames.empty()) {
             promise(err.str().empty(), "notes only for a FILE");
         }
     }

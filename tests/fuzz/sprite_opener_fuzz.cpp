@@ -1,6 +1,7 @@
-// Any file given to the editor to continue: the opener gives a sprite it can
-// edit (every cell one of the 16 colours, at most 90 by 49) or one line that
-// says why not, and a PNG is taken exactly as frompng's reader takes it.
+// Any file given to the editor to continue: the opener gives frames it can
+// edit (every cell one of the 16 colours, at most 90 by 49, all of one size)
+// or one line that says why not, and a PNG is taken exactly as frompng's
+// reader takes it.
 //
 // The bytes are handed over as a file, as the editor's start sees them: a
 // memory file named through /proc/self/fd, so no disk is touched.
@@ -42,13 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         promise(oneLine(opened.error), "a refusal is one line");
         promise(opened.notes.empty(), "a refused file has no notes");
     } else {
-        const spritefile::SpritePixels& s = opened.sprite;
-        promise(s.width >= 1 && s.width <= spritefile::maxSpriteWidth, "the width fits the grid");
-        promise(s.height >= 1 && s.height <= spritefile::maxSpriteHeight, "the height fits the grid");
-        promise(s.attributes.size() == static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height),
-                "one attribute per cell");
-        for (const std::uint8_t a : s.attributes) {
-            promise(a < 16, "every cell one of the 16 colours");
+        for (const spritefile::SpritePixels& s : opened.frames()) {
+            promise(s.width >= 1 && s.width <= spritefile::maxSpriteWidth, "the width fits the grid");
+            promise(s.height >= 1 && s.height <= spritefile::maxSpriteHeight, "the height fits the grid");
+            promise(s.width == opened.sprite.width && s.height == opened.sprite.height, "every frame of one size");
+            promise(s.attributes.size() == static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height),
+                    "one attribute per cell");
+            for (const std::uint8_t a : s.attributes) {
+                promise(a < 16, "every cell one of the 16 colours");
+            }
         }
         for (const pngread::OpenNote& note : opened.notes) {
             promise(note.kind == "warning" || note.kind == "note", "a note is a warning or a note");

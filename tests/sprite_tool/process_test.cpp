@@ -89,21 +89,31 @@ TEST_F(Process, ExitStatusesAreTheDocumentedOnes) {
     EXPECT_EQ(entries(), (std::vector<std::string>{"a.spr", "bad.spr"}));
 }
 
-// A named pipe no one writes to, given to any command as its input, is
-// refused at once in one line (the timeout only keeps a hanging run from
-// hanging the test).
+// A named pipe no one writes to, given to any command as an input (a palette
+// file too), is refused at once in one line (the timeout only keeps a
+// hanging run from hanging the test).
 TEST_F(Process, ANamedPipeIsRefusedAtOnceByEveryCommand) {
     const std::string pipe = at("pipe");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"info", pipe}, {"topng", pipe, at("out.png")}, {"frompng", pipe, at("out.spr")}, {"tosource", pipe}}) {
+    put("a.spr", spritefile::encodeSpriteFile(spritefile::savedData(3, 2, patternPixel)));
+    const std::vector<std::vector<std::string>> commands = {
+        {"info", pipe},
+        {"topng", pipe, at("out.png")},
+        {"topng", at("a.spr"), at("out.png"), "--palette", pipe},
+        {"frompng", pipe, at("out.spr")},
+        {"tosource", pipe},
+        {"mask", pipe, at("out.spr")},
+        {"pack", at("out.spr"), at("a.spr"), pipe},
+        {"unpack", pipe, at("parts")},
+    };
+    for (const auto& args : commands) {
         const Outcome o = launch(args, "timeout 60 ");
         EXPECT_EQ(o.status, 1) << args[0];
         EXPECT_EQ(o.err, "morvantilux-sprite: " + pipe + ": cannot be read: it is a named pipe, not a regular file\n")
             << args[0];
         EXPECT_EQ(o.out, "") << args[0];
     }
-    EXPECT_EQ(entries(), (std::vector<std::string>{"pipe"}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"a.spr", "pipe"}));
 }
 
 TEST_F(Process, FullStandardOutputIsAFailure) {

@@ -51,7 +51,7 @@ extern "C" {
 // sprite is continued, or what was wrong with it told and nothing run.
 EMSCRIPTEN_KEEPALIVE void morv_start(const char* file) {
     const std::string path = file != nullptr ? file : "";  // the page frees it at the first wait
-    std::optional<morv::spritefile::SpritePixels> sprite;
+    std::vector<morv::spritefile::SpritePixels> frames;
     if (!path.empty()) {
         // Read where the page put it, so that what is said about it names
         // the file as the user knows it.
@@ -67,7 +67,7 @@ EMSCRIPTEN_KEEPALIVE void morv_start(const char* file) {
             morv_program_ended("refused");
             return;
         }
-        sprite = std::move(start.sprite);
+        frames = std::move(start.frames);
     }
     const char* how = "ended";
     {
@@ -75,7 +75,7 @@ EMSCRIPTEN_KEEPALIVE void morv_start(const char* file) {
         morv::platform::web::PageFiles files;
         auto host = std::make_unique<morv::platform::web::WebHost>();
         try {
-            morv::editor::runProgram(*host, files, sprite);
+            morv::editor::runProgram(*host, files, frames);
         } catch (const morv::devices::EndSignal& signal) {
             how = endingName(signal.reason);
         } catch (const std::exception& e) {
