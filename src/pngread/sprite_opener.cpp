@@ -84,7 +84,7 @@ OpenedSprite openSprite(const std::string& path) {
                        " pixels");
     }
     if (!input.ok()) {
-        return refused(spritefile::cannotBeRead(input.systemError));
+        return refused(spritefile::cannotBeRead(input));
     }
     return openSpriteBytes(std::move(input.bytes));
 }

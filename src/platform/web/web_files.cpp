@@ -16,7 +16,7 @@ EM_JS(void, morv_file_saved, (const char* path), { Module.morvPage.fileSaved(UTF
 }  // namespace
 
 int PageFiles::rename(const std::string& from, const std::string& to) {
-    const int error = posix_.rename(from, to);
+    const int error = PageFileSystem::rename(from, to);
     if (error == 0) {
         morv_file_saved(to.c_str());
     }

@@ -4,6 +4,7 @@
 // keeps it across reloads, lists it and offers it as a download.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "spritefile/file_system.h"
@@ -15,40 +16,20 @@ inline constexpr const char* spriteFolder = "/sprites";
 // Where the page puts a file the user opens (web_page.js knows it too).
 inline constexpr const char* openFolder = "/open";
 
-class PageFiles final : public spritefile::FileSystem {
+// The page's file system as a writer sees it. It applies no umask (its
+// umask call answers 0777 and changes nothing): a file gets the bits it is
+// made with.
+class PageFileSystem : public spritefile::ForwardingFileSystem {
 public:
-    using Status = spritefile::SysResult<spritefile::FileStatus>;
-    using Bytes = spritefile::SysResult<std::vector<std::uint8_t>>;
+    std::uint32_t newFilePermissions() override { return 0666; }
+};
 
-    Status status(const std::string& path) override { return posix_.status(path); }
-    spritefile::SysResult<spritefile::WriteTarget> resolveForWriting(const std::string& path) override {
-        return posix_.resolveForWriting(path);
-    }
-    spritefile::SysResult<int> createUnnamed(const std::string& directory) override {
-        return posix_.createUnnamed(directory);
-    }
-    int giveName(int fd, const std::string& path) override { return posix_.giveName(fd, path); }
-    spritefile::SysResult<int> createExclusive(const std::string& path) override {
-        return posix_.createExclusive(path);
-    }
-    spritefile::SysResult<std::size_t> write(int fd, std::span<const std::uint8_t> bytes) override {
-        return posix_.write(fd, bytes);
-    }
-    int setPermissions(int fd, std::uint32_t permissions) override { return posix_.setPermissions(fd, permissions); }
-    int setOwner(int fd, std::uint32_t owner, std::uint32_t group) override {
-        return posix_.setOwner(fd, owner, group);
-    }
-    int sync(int fd) override { return posix_.sync(fd); }
-    int close(int fd) override { return posix_.close(fd); }
-    // The rename is the moment a save's file is whole under its name.
+// The file system of the program's saves.
+class PageFiles final : public PageFileSystem {
+public:
+    // The rename is the moment a save's file is whole under its name. (The
+    // page's file system makes no unnamed files, so every save ends in one.)
     int rename(const std::string& from, const std::string& to) override;
-    int remove(const std::string& path) override { return posix_.remove(path); }
-    Bytes readFile(const std::string& path) override { return posix_.readFile(path); }
-    Bytes readBack(int fd) override { return posix_.readBack(fd); }
-    void syncDirectory(const std::string& directory) override { posix_.syncDirectory(directory); }
-
-private:
-    spritefile::PosixFileSystem posix_;
 };
 
 }  // namespace morv::platform::web

@@ -91,7 +91,7 @@ EMSCRIPTEN_KEEPALIVE void morv_start(const char* file) {
 // into the PNG `to`. Zero on success, otherwise the tool's exit code, with
 // its one-line reason in the console.
 EMSCRIPTEN_KEEPALIVE int morv_topng(const char* from, const char* to, int scale) {
-    morv::spritefile::PosixFileSystem fs;
+    morv::platform::web::PageFileSystem fs;
     std::ostringstream out;
     std::ostringstream err;
     const std::vector<std::string> args{"topng", from, to, "--scale", std::to_string(scale)};

@@ -36,23 +36,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check(png.width >= 1 && png.width <= maxSpriteWidth && png.height >= 1 && png.height <= maxSpriteHeight);
     const std::size_t count = static_cast<std::size_t>(png.width) * static_cast<std::size_t>(png.height);
+    // A palette index beyond the palette is the file's fault, which the
+    // decoder passes on and the picture check refuses.
+    bool indexBeyondPalette = false;
     if (png.indexed) {
         check(png.indices.size() == count && png.pixels.empty());
         check(!png.palette.empty() && png.palette.size() <= 16);
         for (const std::uint8_t k : png.indices) {
-            check(k < png.palette.size());
+            indexBeyondPalette = indexBeyondPalette || k >= png.palette.size();
         }
     } else {
         check(png.pixels.size() == count && png.indices.empty());
     }
     const PictureAttributes picture = pictureAttributes(png);
+    check(!indexBeyondPalette || !picture.ok());
     if (picture.ok()) {
         check(picture.sprite.width == png.width && picture.sprite.height == png.height);
         for (const std::uint8_t a : picture.sprite.attributes) {
             check(a < 16);
         }
     } else {
-        check(picture.error.find('\n') == std::string::npos);
+        check(!picture.error.empty() && picture.error.find('\n') == std::string::npos);
     }
     return 0;
 }

@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(end + info.paddingBytes == info.length && info.presentRows == info.height && info.missingPixels == 0);
     } else {
         // Only a single record, of an older editor's cell count, is cut short.
-        check(info.records.size() == 1 && info.length == static_cast<std::size_t>(info.width) * info.height);
+        check(info.records.size() == 1 &&
+              info.length == static_cast<std::size_t>(info.width) * static_cast<std::size_t>(info.height));
         check(info.missingBytes + info.length == info.recordSize && info.presentRows < info.height);
         check(info.missingPixels > 0);
     }
