@@ -120,15 +120,8 @@ void Editor::bringFrameToView(int frame) {
     buttonStroke_.reset();
     keyStroke_.reset();
     history_.endStroke();
-    const Sprite::Cells shown(sprite_.cells().begin(), sprite_.cells().end());
     const Sprite::Cells own = sprite_.bringToView(frame);
-    std::vector<CellChange> changes;
-    for (std::size_t k = 0; k < own.size(); ++k) {
-        if (own[k] != shown[k]) {
-            changes.push_back({static_cast<int>(k), shown[k], own[k]});
-        }
-    }
-    applyChanges(std::move(changes), true);
+    applyFrame(own);
     showFrameLabel();
 }
 
