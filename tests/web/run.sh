@@ -38,7 +38,7 @@ check() {
 
 # Node 18 and later would load the check's WebAssembly with a fetch that
 # this Emscripten's script does not expect; without it, it reads the file.
-check asyncify node --no-experimental-fetch build/web/src/platform/web/morv_asyncify_check.js
+check asyncify node --no-experimental-fetch build/web/tests/web/morv_asyncify_check.js
 check page node tests/web/page_test.mjs build/web/page
 
 if [ -n "$junit" ]; then

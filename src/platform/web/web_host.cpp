@@ -15,7 +15,7 @@ namespace morv::platform::web {
 
 namespace {
 
-// One event of the page's queue, as web_page.js writes it.
+// One event of the page's queue, as web_host.js writes it.
 struct PageEvent {
     std::int32_t kind = 0;  // 0 none, 1 key, 2 pointer moved, 3 button, 4 the page asks the program to close
     std::int32_t down = 0;
@@ -31,7 +31,7 @@ struct PageEvent {
 };
 static_assert(sizeof(PageEvent) == 9 * 4 + 64);
 
-// The page's half of the host (web_page.js keeps its state in Module.morvPage).
+// The page's half of the host (web_host.js keeps its state in Module.morvPage).
 // The bodies are JavaScript, which the C++ format would break.
 // clang-format off
 EM_JS(int, morv_take_event, (PageEvent * out), { return Module.morvPage.takeEvent(out); });

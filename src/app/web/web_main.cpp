@@ -5,16 +5,14 @@
 #include <emscripten.h>
 #include <unistd.h>
 
+#include <exception>
 #include <memory>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "devices/error.h"
-#include "editor/program.h"
-#include "platform/web/web_files.h"
+#include "app/main_entry.h"
+#include "app/web/page_files.h"
 #include "platform/web/web_host.h"
 #include "sprite_tool.h"
 
@@ -22,8 +20,8 @@ namespace {
 
 // The bodies are JavaScript, which the C++ format would break.
 // clang-format off
-EM_JS(void, morv_program_ended, (const char* how), { Module.morvPage.programEnded(UTF8ToString(how)); });
-EM_JS(void, morv_page_note, (const char* text), { Module.morvPage.note(UTF8ToString(text)); });
+EM_JS(void, morv_program_ended, (const char* how), { Module.morvApp.programEnded(UTF8ToString(how)); });
+EM_JS(void, morv_page_note, (const char* text), { Module.morvApp.note(UTF8ToString(text)); });
 EM_JS(void, morv_console_error, (const char* text), { console.error(UTF8ToString(text)); });
 EM_JS(void, morv_console_warning, (const char* text), { console.warn(UTF8ToString(text)); });
 // clang-format on
@@ -41,6 +39,14 @@ const char* endingName(morv::devices::EndReason reason) {
     return "ended";
 }
 
+// What the opening of a FILE had to say goes beside the picture, once.
+void tellNotes(std::ostringstream& err) {
+    if (!err.str().empty()) {
+        morv_page_note(err.str().c_str());
+        err.str("");
+    }
+}
+
 }  // namespace
 
 extern "C" {
@@ -50,39 +56,31 @@ extern "C" {
 // `file`, when not empty, is read as the command line's FILE would be: the
 // sprite is continued, or what was wrong with it told and nothing run.
 EMSCRIPTEN_KEEPALIVE void morv_start(const char* file) {
-    const std::string path = file != nullptr ? file : "";  // the page frees it at the first wait
-    std::optional<morv::spritefile::SpritePixels> sprite;
-    if (!path.empty()) {
-        // Read where the page put it, so that what is said about it names
-        // the file as the user knows it.
-        ::chdir(morv::platform::web::openFolder);
-        std::ostringstream out;
-        std::ostringstream err;
-        const std::vector<std::string> args{path};
-        morv::app::Start start = morv::app::readCommandLine(args, out, err);
-        if (!err.str().empty()) {
-            morv_page_note(err.str().c_str());
-        }
-        if (start.exitNow) {
-            morv_program_ended("refused");
-            return;
-        }
-        sprite = std::move(start.sprite);
+    std::vector<std::string> args;
+    if (file != nullptr && *file != '\0') {
+        args.emplace_back(file);  // copied: the page frees it at the first wait
     }
+    // The FILE is read where the page put it, so that what is said about it
+    // names the file as the user knows it; the program then runs in the
+    // stored folder, where a save without a directory lands.
+    ::chdir(morv::app::web::openFolder);
+    std::ostringstream out;
+    std::ostringstream err;
+    morv::app::web::PageFiles files;
+    const morv::app::HostMaker makeHost = [&err]() -> std::unique_ptr<morv::platform::Host> {
+        tellNotes(err);
+        ::chdir(morv::app::web::spriteFolder);
+        return std::make_unique<morv::platform::web::WebHost>();
+    };
     const char* how = "ended";
-    {
-        ::chdir(morv::platform::web::spriteFolder);
-        morv::platform::web::PageFiles files;
-        auto host = std::make_unique<morv::platform::web::WebHost>();
-        try {
-            morv::editor::runProgram(*host, files, sprite);
-        } catch (const morv::devices::EndSignal& signal) {
-            how = endingName(signal.reason);
-        } catch (const std::exception& e) {
-            // Not one of the program's endings: a fault of the page's host.
-            morv_console_error((std::string("morvantilux: ") + e.what()).c_str());
-            how = "failed";
-        }
+    try {
+        const morv::app::Ending ending = morv::app::runMain(args, makeHost, files, out, err);
+        tellNotes(err);
+        how = ending.reason ? endingName(*ending.reason) : "refused";
+    } catch (const std::exception& e) {
+        // Not one of the program's endings: a fault of the page's host.
+        morv_console_error((std::string("morvantilux: ") + e.what()).c_str());
+        how = "failed";
     }
     morv_program_ended(how);
 }

@@ -8,11 +8,11 @@
 
 #include "spritefile/file_system.h"
 
-namespace morv::platform::web {
+namespace morv::app::web {
 
 // Where the page's own storage is mounted; the program runs in it.
 inline constexpr const char* spriteFolder = "/sprites";
-// Where the page puts a file the user opens (web_page.js knows it too).
+// Where the page puts a file the user opens (editor_page.js knows it too).
 inline constexpr const char* openFolder = "/open";
 
 class PageFiles final : public spritefile::FileSystem {
@@ -51,4 +51,4 @@ private:
     spritefile::PosixFileSystem posix_;
 };
 
-}  // namespace morv::platform::web
+}  // namespace morv::app::web
