@@ -18,6 +18,10 @@ OpenedSprite refused(std::string why) {
     return result;
 }
 
+std::string tooLarge() {
+    return "far too large for a sprite file or a PNG of at most " + spritefile::maxSpriteSize() + " pixels";
+}
+
 std::string rows(int n) { return std::to_string(n) + (n == 1 ? " row is" : " rows are"); }
 
 OpenedSprite fromSpriteFile(std::vector<std::uint8_t> bytes) {
@@ -48,8 +52,7 @@ OpenedSprite fromSpriteFile(std::vector<std::uint8_t> bytes) {
 OpenedSprite openSprite(const std::string& path) {
     spritefile::InputFile input = spritefile::readInputFile(path, maxPngFileSize);
     if (input.tooLarge) {
-        return refused("far too large for a sprite file or a PNG of at most " + spritefile::maxSpriteSize() +
-                       " pixels");
+        return refused(tooLarge());
     }
     if (!input.ok()) {
         return refused(spritefile::cannotBeRead(input.systemError));
@@ -67,6 +70,13 @@ OpenedSprite openSprite(const std::string& path) {
         result.notes.push_back({"warning", png.warning});
     }
     return result;
+}
+
+std::optional<std::string> refusalOfSize(std::uint64_t bytes) {
+    if (bytes <= maxPngFileSize) {
+        return std::nullopt;
+    }
+    return tooLarge();
 }
 
 }  // namespace morv::pngread

@@ -3,6 +3,8 @@
 // and frompng, with the same refusals and the same warnings.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,5 +27,10 @@ struct OpenedSprite {
 };
 
 OpenedSprite openSprite(const std::string& path);
+
+// The refusal a file of `bytes` bytes gets before anything of it is read,
+// when it is larger than any file openSprite takes; the same words
+// openSprite uses. The page asks before it reads a file into memory.
+std::optional<std::string> refusalOfSize(std::uint64_t bytes);
 
 }  // namespace morv::pngread

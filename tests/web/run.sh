@@ -40,6 +40,9 @@ check() {
 # this Emscripten's script does not expect; without it, it reads the file.
 check asyncify node --no-experimental-fetch build/web/tests/web/morv_asyncify_check.js
 check page node tests/web/page_test.mjs build/web/page
+# The same run in the C locale: nothing of the page or its test may depend on the caller's locale.
+check page_without_lang env -u LANG -u LC_ALL -u LANGUAGE node tests/web/page_test.mjs build/web/page
+check refusals node tests/web/page_refusals_test.mjs build/web/page
 
 if [ -n "$junit" ]; then
     # shellcheck disable=SC2086

@@ -5,15 +5,20 @@
 #include <emscripten.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/main_entry.h"
 #include "app/web/page_files.h"
 #include "platform/web/web_host.h"
+#include "pngread/sprite_opener.h"
 #include "sprite_tool.h"
 
 namespace {
@@ -83,6 +88,34 @@ EMSCRIPTEN_KEEPALIVE void morv_start(const char* file) {
         how = "failed";
     }
     morv_program_ended(how);
+}
+
+// The reason a file of `bytes` bytes is refused before the page reads it
+// into memory, in the opener's words; "" when its size is no reason.
+EMSCRIPTEN_KEEPALIVE const char* morv_size_refusal(double bytes) {
+    static std::string reason;
+    const auto size = bytes >= 0x1p63 ? UINT64_MAX : static_cast<std::uint64_t>(std::max(bytes, 0.0));
+    reason = morv::pngread::refusalOfSize(size).value_or("");
+    return reason.c_str();
+}
+
+// What the command line would say, refusing `file` (a name in the page's
+// folder for opened files): "" when it would open. A running program is
+// closed for a file only once this has found nothing wrong with it.
+EMSCRIPTEN_KEEPALIVE const char* morv_open_refusal(const char* file) {
+    static std::string refusal;
+    std::string before(PATH_MAX, '\0');
+    const bool knowsWhere = ::getcwd(before.data(), before.size()) != nullptr;
+    ::chdir(morv::app::web::openFolder);
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::vector<std::string> args{file};
+    const morv::app::Start start = morv::app::readCommandLine(args, out, err);
+    if (knowsWhere) {
+        ::chdir(before.c_str());
+    }
+    refusal = start.exitNow ? err.str() : "";
+    return refusal.c_str();
 }
 
 // The companion tool's topng on a file of the page: draws the sprite `from`

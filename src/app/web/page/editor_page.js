@@ -118,22 +118,83 @@
     statusCancel.hidden = !cancellable;
   }
 
+  // Calls a C++ entry that takes a string and gives one.
+  function askProgram(entry, text) {
+    const size = lengthBytesUTF8(text) + 1;
+    const pointer = _malloc(size);
+    stringToUTF8(text, pointer, size);
+    const answer = UTF8ToString(entry(pointer));
+    _free(pointer);
+    return answer;
+  }
+
+  // Why a file cannot be opened, as the command line names its refusals
+  // ("morvantilux: NAME: why"), from what the page knows before reading a
+  // byte of it; '' when nothing speaks against it yet. A file larger than
+  // any the editor opens is never read into memory.
+  function refusalBeforeReading(file, isFolder) {
+    if (!file) return 'morvantilux: nothing to open: drop a sprite file or a PNG';
+    const name = file.name;
+    if (name === '') return 'morvantilux: a file without a name cannot be opened';
+    if (name === '.' || name === '..') return `morvantilux: ${name}: not a name a file can have`;
+    if (isFolder) return `morvantilux: ${name}: is a folder, not a sprite file or a PNG`;
+    const tooLarge = UTF8ToString(_morv_size_refusal(file.size));
+    if (tooLarge) return `morvantilux: ${name}: ${tooLarge}`;
+    return '';
+  }
+
+  // The browser's reasons for not reading a file, in the words of the page.
+  function readFailure(error) {
+    const reasons = {
+      NotReadableError: 'the browser was not allowed to read it',
+      NotFoundError: 'it is no longer where it was',
+      SecurityError: 'the browser refused to read it',
+    };
+    return reasons[error && error.name] || String(error && error.message || error);
+  }
+
   // A file opened in the page starts the program with it, as the command
   // line's FILE would. A running program is asked to close first, as a
   // window would be: on the editor screen that is the quit question, so
-  // nothing is lost unasked.
-  async function openFile(file) {
-    if (!file) return;
-    const bytes = new Uint8Array(await file.arrayBuffer());
+  // nothing is lost unasked; but only for a file the editor will open, so a
+  // file it refuses costs the running program nothing. Each refusal is one
+  // line beside the picture.
+  async function openFile(file, isFolder) {
+    const before = refusalBeforeReading(file, isFolder);
+    if (before) {
+      say(before, false);
+      return;
+    }
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.arrayBuffer());
+    } catch (error) {
+      say(`morvantilux: ${file.name}: cannot be read: ${readFailure(error)}`, false);
+      return;
+    }
+    // Only the newest opened file is kept: a running program has read its own.
     try { FS.mkdir(OPEN_FOLDER); } catch (e) { /* it is there */ }
+    for (const old of FS.readdir(OPEN_FOLDER)) {
+      if (old !== '.' && old !== '..') FS.unlink(OPEN_FOLDER + '/' + old);
+    }
     const name = file.name.replace(/\//g, '_');
-    FS.writeFile(OPEN_FOLDER + '/' + name, bytes);
+    try {
+      FS.writeFile(OPEN_FOLDER + '/' + name, bytes);
+    } catch (error) {
+      say(`morvantilux: ${file.name}: cannot be opened: the page has no room for it`, false);
+      return;
+    }
     // Named as the command line would name it, relative to where it lies;
     // a name that looks like an option gets "./" before it.
     const path = name.startsWith('-') ? './' + name : name;
     if (!running) {
       say('', false);
       start(path);
+      return;
+    }
+    const refusal = askProgram(_morv_open_refusal, path).trim();
+    if (refusal) {
+      say(refusal, false);
       return;
     }
     pendingOpen = path;
@@ -148,13 +209,16 @@
   const picker = document.getElementById('open-file');
   document.getElementById('open').addEventListener('click', () => picker.click());
   picker.addEventListener('change', () => {
-    openFile(picker.files[0]);
+    if (picker.files.length) openFile(picker.files[0], false);
     picker.value = '';
   });
   stage.addEventListener('dragover', (e) => e.preventDefault());
   stage.addEventListener('drop', (e) => {
     e.preventDefault();
-    openFile(e.dataTransfer.files[0]);
+    // A folder arrives as a file that cannot be read; its entry tells.
+    const item = e.dataTransfer.items && e.dataTransfer.items[0];
+    const entry = item && item.webkitGetAsEntry ? item.webkitGetAsEntry() : null;
+    openFile(e.dataTransfer.files[0], !!(entry && entry.isDirectory));
   });
 
   // ---- the program calls these (web_main.cpp, page_files.cpp) ---------------
