@@ -93,7 +93,10 @@ try {
 
   const cdp = await page.createCDPSession();
   const dropFromDisk = async (path) => {
-    const r = await box();
+    const r = await page.evaluate(() => {
+      const b = document.getElementById('stage').getBoundingClientRect();
+      return { left: b.left, top: b.top, width: b.width, height: b.height };
+    });
     const at = { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };
     const data = { items: [], files: [path], dragOperationsMask: 1 };
     for (const type of ['dragEnter', 'dragOver', 'drop']) await cdp.send('Input.dispatchDragEvent', { type, ...at, data });

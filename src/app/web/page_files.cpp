@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include "app/web/kept_work.h"
+
 namespace morv::app::web {
 
 namespace {
@@ -19,6 +21,10 @@ int PageFiles::rename(const std::string& from, const std::string& to) {
     const int error = posix_.rename(from, to);
     if (error == 0) {
         morv_file_saved(to.c_str());
+        if (const Bytes saved = posix_.readFile(to); saved.ok()) {
+            work_.saved(saved.value);
+            forgetKeptWork();
+        }
     }
     return error;
 }

@@ -1,11 +1,13 @@
 // The page's files: the program's own file system (the POSIX calls of the
 // safe writer, into the folder the page keeps in its browser storage), which
 // tells the page about every file a save has put in place, so that the page
-// keeps it across reloads, lists it and offers it as a download.
+// keeps it across reloads, lists it and offers it as a download. A save
+// makes the sprite safe: the unsaved work kept for it goes.
 #pragma once
 
 #include <string>
 
+#include "app/web/unsaved_work.h"
 #include "spritefile/file_system.h"
 
 namespace morv::app::web {
@@ -17,6 +19,8 @@ inline constexpr const char* openFolder = "/open";
 
 class PageFiles final : public spritefile::FileSystem {
 public:
+    explicit PageFiles(UnsavedWork& work) : work_(work) {}
+
     using Status = spritefile::SysResult<spritefile::FileStatus>;
     using Bytes = spritefile::SysResult<std::vector<std::uint8_t>>;
 
@@ -49,6 +53,7 @@ public:
 
 private:
     spritefile::PosixFileSystem posix_;
+    UnsavedWork& work_;
 };
 
 }  // namespace morv::app::web

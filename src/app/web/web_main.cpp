@@ -17,7 +17,8 @@
 #include "app/command_line.h"
 #include "app/main_entry.h"
 #include "app/web/page_files.h"
-#include "platform/web/web_host.h"
+#include "app/web/page_host.h"
+#include "app/web/unsaved_work.h"
 #include "pngread/sprite_opener.h"
 #include "sprite_tool.h"
 
@@ -71,11 +72,12 @@ EMSCRIPTEN_KEEPALIVE void morv_start(const char* file) {
     ::chdir(morv::app::web::openFolder);
     std::ostringstream out;
     std::ostringstream err;
-    morv::app::web::PageFiles files;
-    const morv::app::HostMaker makeHost = [&err]() -> std::unique_ptr<morv::platform::Host> {
+    morv::app::web::UnsavedWork work;
+    morv::app::web::PageFiles files(work);
+    const morv::app::HostMaker makeHost = [&err, &work]() -> std::unique_ptr<morv::platform::Host> {
         tellNotes(err);
         ::chdir(morv::app::web::spriteFolder);
-        return std::make_unique<morv::platform::web::WebHost>();
+        return std::make_unique<morv::app::web::PageHost>(work);
     };
     const char* how = "ended";
     try {

@@ -52,6 +52,8 @@ private:
     PresentPacer pacer_;
     bool caretShown_ = false;
     std::int64_t caretToggleUs_ = 0;
+    bool toldPointer_ = false;  // what the page was last told the program shows
+    bool toldCaret_ = false;
 };
 
 }  // namespace morv::platform::web

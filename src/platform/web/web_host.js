@@ -1,16 +1,21 @@
-// The page's half of the web host: the canvas and its place, the keys and
-// the pointer of the page, the bell and full screen. The program's half
-// (web_host.cpp) calls in through Module.morvPage; events wait in a queue
-// here until the program takes them.
+// The page's half of the web host: the canvas and its place, the keys, the
+// pointer and the touches of the page, the typed lines of a soft keyboard,
+// the bell and full screen. The program's half (web_host.cpp) calls in
+// through Module.morvPage; events wait in a queue here until the program
+// takes them.
 //
-// The page gives the host two elements: #stage, the box the picture fills,
-// and #screen, the canvas in it. Whatever the page lays over the stage (a
-// note that the program ended, say) keeps the presses made on it.
+// The page gives the host #stage, the box the picture fills, holding #view
+// (the picture's frame on the page) holding #screen, the canvas; and, for
+// touch screens, #line-field, a text field for typed lines. Whatever the
+// page lays over the stage (a note that the program ended, say) keeps the
+// presses made on it.
 'use strict';
 
 (function () {
   const canvas = document.getElementById('screen');
+  const view = document.getElementById('view');
   const stage = document.getElementById('stage');
+  const lineField = document.getElementById('line-field');
   const context = canvas.getContext('2d', { alpha: false });
 
   const queue = [];
@@ -18,19 +23,56 @@
   let audio = null;
   const swallowedKeys = new Set();  // keys whose key-up the page keeps to itself
   const heldKeys = new Map();  // code -> key, for the key-ups a lost focus would swallow
+  // What the program shows: a pointer to aim with (the editor screen), a
+  // caret where a typed line goes; neither while it waits for a key.
+  const wanted = { pointer: false, line: false };
+  const wantedListeners = [];
+  // A touch screen without a mouse: the page offers its own keys there.
+  const touchScreen = matchMedia('(hover: none) and (pointer: coarse)');
 
-  // ---- the canvas's place: 4:3, as large as fits, centred ----------------
+  // ---- the picture's place -------------------------------------------------
+  //
+  // The display's 4:3, as large as the stage allows. Its pixels are scaled
+  // by a whole number of device pixels where that loses at most a twentieth
+  // of the size, else to the size itself, nearest-neighbour either way
+  // (image-rendering in the page's style). A region of the frame (in frame
+  // pixels, of the frame's own proportions) can be shown enlarged in its
+  // place; the rest of the canvas is then outside the view.
+
+  let region = null;
 
   function placeCanvas() {
+    const frameWidth = canvas.width;
+    const frameHeight = canvas.height;
+    const shown = region || { x: 0, y: 0, width: frameWidth, height: frameHeight };
     const w = stage.clientWidth;
     const h = stage.clientHeight;
-    const heightBound = w * 3 >= h * 4;
-    const width = Math.max(1, heightBound ? Math.floor(h * 4 / 3) : w);
-    const height = Math.max(1, heightBound ? h : Math.floor(w * 3 / 4));
-    canvas.style.width = width + 'px';
-    canvas.style.height = height + 'px';
+    const boxWidth = Math.max(1, w * 3 >= h * 4 ? h * 4 / 3 : w);
+    const ratio = window.devicePixelRatio || 1;
+    // Device pixels a frame pixel is wide.
+    let across = boxWidth * ratio / shown.width;
+    if (Math.floor(across) >= 1 && Math.floor(across) >= across * 0.95) across = Math.floor(across);
+    const viewWidth = Math.round(shown.width * across) / ratio;
+    const viewHeight = Math.round(viewWidth * 3 / 4 * ratio) / ratio;
+    const canvasWidth = viewWidth * frameWidth / shown.width;
+    const canvasHeight = viewHeight * frameHeight / shown.height;
+    view.style.width = viewWidth + 'px';
+    view.style.height = viewHeight + 'px';
+    canvas.style.width = canvasWidth + 'px';
+    canvas.style.height = canvasHeight + 'px';
+    canvas.style.left = -(shown.x * canvasWidth / frameWidth) + 'px';
+    canvas.style.top = -(shown.y * canvasHeight / frameHeight) + 'px';
   }
   new ResizeObserver(placeCanvas).observe(stage);
+  window.addEventListener('resize', placeCanvas);
+  // A zoom or a move to another screen changes the device pixels.
+  function watchRatio() {
+    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
+      placeCanvas();
+      watchRatio();
+    }, { once: true });
+  }
+  watchRatio();
   placeCanvas();
 
   // ---- input -------------------------------------------------------------
@@ -47,6 +89,16 @@
   function modifierBits(e) {
     return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) |
       (e.getModifierState && e.getModifierState('NumLock') ? 8 : 0);
+  }
+
+  // A key going down and up, as a keyboard sends it: with Ctrl, the Ctrl key
+  // goes down first and up last.
+  function pressKey(code, key, withCtrl) {
+    const modifiers = withCtrl ? 2 : 0;
+    if (withCtrl) push({ kind: 1, down: 1, repeat: 0, modifiers, code: 'ControlLeft', key: 'Control' });
+    push({ kind: 1, down: 1, repeat: 0, modifiers, code, key });
+    push({ kind: 1, down: 0, repeat: 0, modifiers, code, key });
+    if (withCtrl) push({ kind: 1, down: 0, repeat: 0, modifiers: 0, code: 'ControlLeft', key: 'Control' });
   }
 
   function isFullScreenKey(e) {
@@ -92,34 +144,161 @@
   // Pointer positions relative to the canvas, in its CSS pixels, with the
   // size it is shown at; the host turns them into frame pixels. The whole
   // stage reports them, so positions over the bars lie outside the frame.
-  function pointerEvent(kind, e, down, button) {
+  function pointerEvent(kind, at, down, button, modifiers) {
     const box = canvas.getBoundingClientRect();
     return {
-      kind, down, button, repeat: 0, modifiers: modifierBits(e),
-      x: Math.floor(e.clientX - box.left), y: Math.floor(e.clientY - box.top),
+      kind, down, button, repeat: 0, modifiers,
+      x: Math.floor(at.clientX - box.left), y: Math.floor(at.clientY - box.top),
       width: Math.round(box.width), height: Math.round(box.height),
     };
   }
-  const onPicture = (e) => e.target === stage || e.target === canvas;
-  stage.addEventListener('pointermove', (e) => {
-    const moves = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
-    for (const m of (moves.length ? moves : [e])) push(pointerEvent(2, m, 0, 0));
-  });
+  const onPicture = (e) => e.target === stage || e.target === view || e.target === canvas;
   function buttonOf(e) { return e.button === 0 ? 0 : e.button === 2 ? 1 : -1; }
+
+  // A finger is not a mouse. Where the program shows its pointer (the
+  // editor screen) a tap is a click of the left button where it touched, a
+  // drag paints as the held left button does, and a long press is the right
+  // button; where it reads a line, a tap opens the soft keyboard; where it
+  // waits for a key, a tap is a key (the space bar).
+  const longPressMs = 500;
+  const dragPx = 10;
+  let finger = null;  // { id, start, pressed: null | 'left' | 'done', timer }
+
+  function fingerDown(e) {
+    if (wanted.line) {
+      openLineField();
+      return;
+    }
+    finger = { id: e.pointerId, start: { clientX: e.clientX, clientY: e.clientY }, pressed: null, timer: null };
+    if (!wanted.pointer) return;  // a key, when the finger lifts
+    push(pointerEvent(2, finger.start, 0, 0, 0));
+    const f = finger;
+    f.timer = setTimeout(() => {
+      if (finger !== f || f.pressed) return;
+      push(pointerEvent(3, f.start, 1, 1, 0));
+      push(pointerEvent(3, f.start, 0, 1, 0));
+      f.pressed = 'done';
+    }, longPressMs);
+  }
+
+  function fingerMoved(e) {
+    if (!finger || finger.id !== e.pointerId || !wanted.pointer) return;
+    const moves = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
+    if (!finger.pressed) {
+      if (Math.hypot(e.clientX - finger.start.clientX, e.clientY - finger.start.clientY) < dragPx) return;
+      clearTimeout(finger.timer);
+      push(pointerEvent(3, finger.start, 1, 0, 0));
+      finger.pressed = 'left';
+    }
+    if (finger.pressed === 'left') {
+      for (const m of (moves.length ? moves : [e])) push(pointerEvent(2, m, 0, 0, 0));
+    }
+  }
+
+  function fingerUp(e, cancelled) {
+    if (!finger || finger.id !== e.pointerId) return;
+    const f = finger;
+    finger = null;
+    clearTimeout(f.timer);
+    if (f.pressed === 'left') {
+      push(pointerEvent(3, e, 0, 0, 0));
+    } else if (!f.pressed && !cancelled) {
+      if (wanted.pointer) {
+        push(pointerEvent(3, f.start, 1, 0, 0));
+        push(pointerEvent(3, f.start, 0, 0, 0));
+      } else if (!wanted.line) {
+        pressKey('Space', ' ', false);
+      }
+    }
+  }
+
+  stage.addEventListener('pointermove', (e) => {
+    if (e.pointerType === 'touch') {
+      fingerMoved(e);
+      return;
+    }
+    const moves = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
+    for (const m of (moves.length ? moves : [e])) push(pointerEvent(2, m, 0, 0, modifierBits(m)));
+  });
   stage.addEventListener('pointerdown', (e) => {
     if (!onPicture(e)) return;
-    canvas.focus();
     e.preventDefault();
+    if (e.pointerType === 'touch') {
+      if (finger || !e.isPrimary) return;  // one finger paints; a second one does nothing
+      stage.setPointerCapture(e.pointerId);
+      fingerDown(e);
+      return;
+    }
+    canvas.focus();
     const button = buttonOf(e);
     if (button < 0) return;
     stage.setPointerCapture(e.pointerId);
-    push(pointerEvent(3, e, 1, button));
+    push(pointerEvent(3, e, 1, button, modifierBits(e)));
   });
   stage.addEventListener('pointerup', (e) => {
+    if (e.pointerType === 'touch') {
+      fingerUp(e, false);
+      return;
+    }
     const button = buttonOf(e);
-    if (button >= 0) push(pointerEvent(3, e, 0, button));
+    if (button >= 0) push(pointerEvent(3, e, 0, button, modifierBits(e)));
+  });
+  stage.addEventListener('pointercancel', (e) => {
+    if (e.pointerType === 'touch') fingerUp(e, true);
   });
   stage.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  // ---- a typed line from a soft keyboard -----------------------------------
+  //
+  // While the program reads a line on a touch screen, the field is shown
+  // and what is typed into it goes to the program key by key: each letter
+  // as the character it is, a letter taken back (by the keyboard's
+  // correction too) as Backspace, Enter as Enter. The field holds what was
+  // typed since the line began, only to see what changed.
+
+  let typed = '';
+
+  function latin1Only(text) {
+    return Array.from(text).filter((ch) => ch.codePointAt(0) <= 0xff).join('');
+  }
+
+  function openLineField() {
+    if (!lineField) return;
+    lineField.hidden = false;
+    lineField.focus();
+  }
+
+  function closeLineField() {
+    if (!lineField) return;
+    lineField.value = '';
+    typed = '';
+    lineField.hidden = true;
+    if (document.activeElement === lineField) lineField.blur();
+  }
+
+  if (lineField) {
+    lineField.hidden = true;
+    lineField.addEventListener('input', () => {
+      const now = latin1Only(lineField.value);
+      if (now !== lineField.value) lineField.value = now;
+      let same = 0;
+      while (same < typed.length && same < now.length && typed[same] === now[same]) ++same;
+      for (let i = typed.length; i > same; --i) pressKey('Backspace', 'Backspace', false);
+      for (const ch of now.slice(same)) pressKey('', ch, false);
+      typed = now;
+    });
+    lineField.addEventListener('keydown', (e) => {
+      if (e.key === 'Enter') {
+        e.preventDefault();
+        pressKey('Enter', 'Enter', false);
+        lineField.value = '';
+        typed = '';
+      } else if (e.key === 'Backspace' && lineField.value === '') {
+        e.preventDefault();
+        pressKey('Backspace', 'Backspace', false);
+      }
+    });
+  }
 
   // ---- the program's half calls these -------------------------------------
 
@@ -161,6 +340,7 @@
       if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;
+        placeCanvas();
       }
       const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
       for (let i = 0; i < count; ++i) {
@@ -200,12 +380,35 @@
     },
     bells: 0,
 
-    // For the page around the picture: the user asked to close the program
-    // (as closing a window asks), and the full-screen switch.
+    inputWanted(pointer, line) {
+      const lineBegins = line && !wanted.line;
+      wanted.pointer = pointer;
+      wanted.line = line;
+      if (finger && !pointer) finger = null;
+      if (lineBegins && touchScreen.matches) openLineField();
+      if (!line) closeLineField();
+      for (const listener of wantedListeners) listener({ pointer, line });
+    },
+
+    // ---- for the page around the picture ----
+
+    // The user asked to close the program, as closing a window asks.
     requestClose() {
       push({ kind: 4 });
       canvas.focus();
     },
     toggleFullScreen,
+    pressKey,
+    // Shows `shown` (x, y, width, height in frame pixels, of the frame's
+    // proportions) in the picture's place; null for the whole frame.
+    showRegion(shown) {
+      region = shown;
+      placeCanvas();
+    },
+    // `listener({pointer, line})` hears what the program shows, as it changes.
+    onInputWanted(listener) {
+      wantedListeners.push(listener);
+    },
+    touchScreen,
   };
 })();

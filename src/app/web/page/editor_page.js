@@ -1,13 +1,17 @@
-// The page around the picture: the stored sprites and their downloads,
-// opening a file as the command line's FILE, the notes beside the picture,
-// the endings and starting again. The web host's own half (web_host.js)
-// has the canvas, the keys and the pointer; the program calls in here
+// The page around the picture: the stored sprites and their downloads, the
+// unsaved work kept for a closed tab, opening a file as the command line's
+// FILE, the notes beside the picture, the endings and starting again, the
+// keys of a touch screen, the enlarged working area of a narrow one, and
+// the page's life offline. The web host's own half (web_host.js) has the
+// canvas, the keys, the pointer and the touches; the program calls in here
 // through Module.morvApp.
 'use strict';
 
 (function () {
   const SPRITE_FOLDER = '/sprites';  // page_files.h: spriteFolder
   const OPEN_FOLDER = '/open';  // page_files.h: openFolder
+  const UNSAVED_FOLDER = '/unsaved';  // kept_work.h: keptWorkFolder
+  const UNSAVED_FILE = '/unsaved/unsaved work.spr';  // kept_work.h: keptWorkFile
   const PNG_FOLDER = '/tmp/png';
   const PNG_SCALE = 8;
 
@@ -59,6 +63,39 @@
     return bytes;
   }
 
+  // "Continue unsaved work (time)" at the top of the list while there is
+  // some; it opens as a dropped file would.
+  function unsavedItem() {
+    let changed;
+    try {
+      changed = new Date(FS.stat(UNSAVED_FILE).mtime);
+    } catch (e) {
+      return null;
+    }
+    const today = changed.toDateString() === new Date().toDateString();
+    const when = today ? changed.toLocaleTimeString([], { hour: '2-digit', minute: '2-digit' })
+      : changed.toLocaleString([], { dateStyle: 'medium', timeStyle: 'short' });
+    const item = document.createElement('li');
+    item.className = 'unsaved';
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = `Continue unsaved work (${when})`;
+    button.addEventListener('click', () => {
+      openFile(new File([FS.readFile(UNSAVED_FILE)], UNSAVED_FILE.split('/').pop()), false);
+    });
+    item.append(button);
+    return item;
+  }
+
+  function refreshUnsaved() {
+    const old = spriteList.querySelector('li.unsaved');
+    const item = unsavedItem();
+    if (old && item) old.replaceWith(item);
+    else if (old) old.remove();
+    else if (item) spriteList.prepend(item);
+    noSprites.hidden = spriteList.children.length > 0;
+  }
+
   function refreshList() {
     while (blobUrls.length) URL.revokeObjectURL(blobUrls.pop());
     spriteList.replaceChildren();
@@ -86,7 +123,7 @@
       item.dataset.name = name;
       spriteList.append(item);
     }
-    noSprites.hidden = names.length > 0;
+    refreshUnsaved();
   }
 
   // Hands a saved file to the browser as a download under its own name.
@@ -98,8 +135,19 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }
 
-  // Keeps the folder in the browser's storage; the page says when it is kept.
+  // Keeps the folders in the browser's storage; the page says when they are
+  // kept. The first time, it asks the browser to keep them for good rather
+  // than as a cache it may clear.
+  let askedToPersist = false;
   function persist() {
+    if (!askedToPersist && navigator.storage && navigator.storage.persist) {
+      askedToPersist = true;
+      navigator.storage.persist().then((granted) => {
+        document.body.dataset.persistent = granted ? 'granted' : 'refused';
+      }, () => {
+        document.body.dataset.persistent = 'refused';
+      });
+    }
     document.body.dataset.storage = 'saving';
     FS.syncfs(false, (error) => {
       if (error) console.warn('morvantilux: the sprites could not be stored: ' + error);
@@ -221,9 +269,64 @@
     openFile(e.dataTransfer.files[0], !!(entry && entry.isDirectory));
   });
 
+  // ---- the keys of a touch screen ------------------------------------------
+  //
+  // Each button sends exactly the key a keyboard would, Ctrl with it for
+  // undo and redo; the buttons never take the focus, so the soft keyboard
+  // stays as it is.
+  for (const button of document.querySelectorAll('#touch-keys button')) {
+    button.addEventListener('pointerdown', (e) => {
+      e.preventDefault();
+      host.pressKey(button.dataset.code, button.dataset.key, button.dataset.ctrl === '1');
+    });
+    button.addEventListener('contextmenu', (e) => e.preventDefault());
+  }
+
+  // ---- the working area, enlarged where cells would be small ----------------
+  //
+  // On the editor screen of a narrow page (the side bar below the picture)
+  // the picture shows the part of the frame from its top left corner that
+  // holds the preview and the grid, enlarged to the picture's whole width,
+  // when the whole frame would make a cell less than 8 CSS pixels wide.
+  // Every other screen, and every screen of a wide page, is shown whole.
+
+  const EDITOR_FRAME = { width: 640, height: 350 };  // mode 9
+  const CELL_PITCH = 5;
+  const SMALLEST_CELL_CSS = 8;
+  const narrow = matchMedia('(max-width: 720px), (orientation: portrait)');  // as the page's style says
+  let area = null;
+
+  function placeRegion() {
+    const fit = Math.min(stage.clientWidth, stage.clientHeight * 4 / 3);
+    if (!area || !narrow.matches || fit / EDITOR_FRAME.width * CELL_PITCH >= SMALLEST_CELL_CSS) {
+      host.showRegion(null);
+      return;
+    }
+    const fw = EDITOR_FRAME.width;  // (no destructuring: this Emscripten's minifier breaks it)
+    const fh = EDITOR_FRAME.height;
+    const width = Math.min(fw, Math.max(area.right, area.bottom * fw / fh));
+    host.showRegion({ x: 0, y: 0, width, height: width * fh / fw });
+  }
+  new ResizeObserver(placeRegion).observe(stage);
+  narrow.addEventListener('change', placeRegion);
+
   // ---- the program calls these (web_main.cpp, page_files.cpp) ---------------
 
   Module.morvApp = {
+    // The unsaved work was kept (or is gone, after a save).
+    workKept() {
+      persist();
+      refreshUnsaved();
+    },
+
+    // The editor screen is up with the user's working area (preview and
+    // grid) from the top left to right, bottom (frame pixels); 0, 0: it is
+    // not up.
+    workingArea(right, bottom) {
+      area = right > 0 ? { right, bottom } : null;
+      placeRegion();
+    },
+
     fileSaved(path) {
       const full = path.startsWith('/') ? path : FS.cwd() + '/' + path;
       // The save is still under way (it reads the file back): look once the
@@ -281,12 +384,22 @@
   Module.preRun = (Module.preRun || []).concat(() => {
     FS.mkdir(SPRITE_FOLDER);
     FS.mount(IDBFS, {}, SPRITE_FOLDER);
+    FS.mkdir(UNSAVED_FOLDER);
+    FS.mount(IDBFS, {}, UNSAVED_FOLDER);
     addRunDependency('morv-storage');
     FS.syncfs(true, (error) => {
       if (error) console.warn('morvantilux: the stored sprites could not be read: ' + error);
       removeRunDependency('morv-storage');
     });
   });
+  // After one visit the page opens without the network: a service worker
+  // keeps its files, in a cache named after the build.
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('morvantilux-sw.js').catch((error) => {
+      console.warn('morvantilux: the page will not open offline: ' + error);
+    });
+  }
+
   Module.onRuntimeInitialized = () => {
     refreshList();
     document.body.dataset.storage = 'stored';
