@@ -15,11 +15,18 @@ const types = {
 };
 
 // Serves the files of `dir` (nothing above it) on a free port of 127.0.0.1.
+// `offline = true` makes it drop every request unanswered, as a network that
+// is gone; `dir` may be changed to serve another build at the same address.
 export async function servePage(dir, pageName = 'morvantilux.html') {
   const sent = { bytes: 0, requests: [] };
+  const served = { dir, offline: false };
   const server = createServer((request, response) => {
+    if (served.offline) {
+      request.socket.destroy();
+      return;
+    }
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
-    const file = join(dir, path);
+    const file = join(served.dir, path);
     let body;
     try {
       if (!statSync(file).isFile()) throw new Error('not a file');
@@ -40,7 +47,8 @@ export async function servePage(dir, pageName = 'morvantilux.html') {
   return {
     url: `http://127.0.0.1:${port}/${pageName}`,
     sent,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    served,
+    close: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }),
   };
 }
 

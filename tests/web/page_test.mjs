@@ -86,6 +86,11 @@ try {
   await page.keyboard.press('Space');
   await until(() => document.getElementById('screen').height === 350, null, 'the size prompt');
   check(same(await canvasSize(), [640, 350]), 'the size prompt is in the 640 by 350 mode');
+  // With a mouse and a keyboard the page has no keys of its own and no text
+  // field, also while a line is read; the keys go to the canvas.
+  check(await page.evaluate(() => getComputedStyle(document.getElementById('touch-bar')).display === 'none' &&
+    document.getElementById('line-field').hidden && document.activeElement === document.getElementById('screen')),
+  'with a mouse and a keyboard there are no on-screen keys and no text field');
   // Its caret blinks: the prompt's row changes by itself, and comes back.
   const rowPixels = () => page.evaluate(() =>
     Array.from(document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 14).data).join());

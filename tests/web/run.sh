@@ -43,6 +43,8 @@ check page node tests/web/page_test.mjs build/web/page
 # The same run in the C locale: nothing of the page or its test may depend on the caller's locale.
 check page_without_lang env -u LANG -u LC_ALL -u LANGUAGE node tests/web/page_test.mjs build/web/page
 check refusals node tests/web/page_refusals_test.mjs build/web/page
+check touch node tests/web/page_touch_test.mjs build/web/page
+check offline node tests/web/page_offline_test.mjs build/web/page
 
 if [ -n "$junit" ]; then
     # shellcheck disable=SC2086

@@ -47,13 +47,23 @@
     const shown = region || { x: 0, y: 0, width: frameWidth, height: frameHeight };
     const w = stage.clientWidth;
     const h = stage.clientHeight;
-    const boxWidth = Math.max(1, w * 3 >= h * 4 ? h * 4 / 3 : w);
+    const heightBound = w * 3 >= h * 4;
     const ratio = window.devicePixelRatio || 1;
-    // Device pixels a frame pixel is wide.
-    let across = boxWidth * ratio / shown.width;
-    if (Math.floor(across) >= 1 && Math.floor(across) >= across * 0.95) across = Math.floor(across);
-    const viewWidth = Math.round(shown.width * across) / ratio;
-    const viewHeight = Math.round(viewWidth * 3 / 4 * ratio) / ratio;
+    // Device pixels a frame pixel is wide, filling the stage's bound side.
+    const across = (heightBound ? h * 4 / 3 : w) * ratio / shown.width;
+    const whole = Math.floor(across);
+    let viewWidth;
+    let viewHeight;
+    if (whole >= 1 && whole >= across * 0.95) {
+      viewWidth = shown.width * whole / ratio;
+      viewHeight = Math.floor(viewWidth * 3 / 4 * ratio) / ratio;
+    } else if (heightBound) {
+      viewHeight = Math.max(1, h);
+      viewWidth = Math.max(1, Math.floor(h * 4 / 3 * ratio) / ratio);
+    } else {
+      viewWidth = Math.max(1, w);
+      viewHeight = Math.max(1, Math.floor(w * 3 / 4 * ratio) / ratio);
+    }
     const canvasWidth = viewWidth * frameWidth / shown.width;
     const canvasHeight = viewHeight * frameHeight / shown.height;
     view.style.width = viewWidth + 'px';
@@ -161,7 +171,7 @@
   // button; where it reads a line, a tap opens the soft keyboard; where it
   // waits for a key, a tap is a key (the space bar).
   const longPressMs = 500;
-  const dragPx = 10;
+  const dragPx = 6;  // CSS pixels a finger may wander in a tap or a long press
   let finger = null;  // { id, start, pressed: null | 'left' | 'done', timer }
 
   function fingerDown(e) {

@@ -282,6 +282,13 @@
     button.addEventListener('contextmenu', (e) => e.preventDefault());
   }
 
+  // What the program reads, for the page's style and its tests: "pointer"
+  // on the editor screen, "line" while a line is typed, "key" while it waits
+  // for a key.
+  host.onInputWanted((wanted) => {
+    document.body.dataset.input = wanted.pointer ? 'pointer' : wanted.line ? 'line' : 'key';
+  });
+
   // ---- the working area, enlarged where cells would be small ----------------
   //
   // On the editor screen of a narrow page (the side bar below the picture)
@@ -381,7 +388,22 @@
 
   document.getElementById('restart').addEventListener('click', () => setTimeout(() => start(null), 0));
 
+  // This Emscripten's rename over an existing file leaves the replaced file
+  // in the table its lookups go through first: once the new file is
+  // removed, the old one would be found again under the name (and a kept
+  // sprite that a save made safe would come back). It goes with the rename.
+  function renameReplacing() {
+    const rename = FS.rename;
+    FS.rename = (from, to) => {
+      let replaced = null;
+      try { replaced = FS.lookupPath(to).node; } catch (e) { /* nothing there yet */ }
+      rename(from, to);
+      if (replaced && FS.lookupPath(to).node !== replaced) FS.hashRemoveNode(replaced);
+    };
+  }
+
   Module.preRun = (Module.preRun || []).concat(() => {
+    renameReplacing();
     FS.mkdir(SPRITE_FOLDER);
     FS.mount(IDBFS, {}, SPRITE_FOLDER);
     FS.mkdir(UNSAVED_FOLDER);
