@@ -62,6 +62,27 @@ try {
   const background = instructionBackground;
   await pixelIs(0, 0, background, 'the instruction screen');
   check(same(await canvasSize(), [640, 480]), 'the instruction screen is 640 by 480');
+  // The picture's size on the page: a whole number of pixels for each of
+  // the frame's where that is within a twentieth of what fits (1580 wide
+  // leaves 1292 beside the side bar: twice 640), else what fits, 4:3,
+  // nearest-neighbour either way.
+  const shown = () => page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    const stage = document.getElementById('stage');
+    return { width: r.width, height: r.height, stageWidth: stage.clientWidth, stageHeight: stage.clientHeight,
+      rendering: getComputedStyle(document.getElementById('screen')).imageRendering };
+  });
+  await page.setViewport({ width: 1580, height: 1000 });
+  await until(() => document.getElementById('screen').getBoundingClientRect().width === 1280, null, 'twice the frame');
+  const twice = await shown();
+  await page.setViewport({ width: 1280, height: 800 });
+  await until(() => document.getElementById('screen').getBoundingClientRect().width !== 1280, null, 'the smaller page');
+  const fitted = await shown();
+  check(twice.width === 1280 && twice.height === 960 && twice.rendering === 'pixelated' &&
+    Math.abs(fitted.width * 3 - fitted.height * 4) <= 4 &&
+    (fitted.width === fitted.stageWidth || fitted.height === fitted.stageHeight) && fitted.width % 640 !== 0,
+  `the picture: two pixels a pixel where it fits (${twice.width} by ${twice.height}), else as large as fits, 4:3 ` +
+    `(${fitted.width} by ${fitted.height} in ${fitted.stageWidth} by ${fitted.stageHeight}), pixelated`);
   const title = 'MORVANTILUX intructions By QEV';
   const inked = await page.evaluate(([first, count, bg]) => {
     const c = document.getElementById('screen').getContext('2d');

@@ -99,6 +99,27 @@ async function session(profile) {
     check(span >= 0.95, `${name}: the picture spans ${(span * 100).toFixed(1)} % of the screen's width (at least 95 %)`);
   }
 
+  if (name === 'phone') {
+    // Turned on its side the picture fits the height with the side bar
+    // beside it, and turned back it spans the width again.
+    const layout = () => page.evaluate(() => {
+      const v = document.getElementById('view').getBoundingClientRect();
+      const side = document.getElementById('side').getBoundingClientRect();
+      return { width: v.width, height: v.height, right: v.right, bottom: v.bottom, sideLeft: side.left,
+        sideTop: side.top, innerHeight };
+    });
+    await page.setViewport({ ...profile.viewport, width: 844, height: 390 });
+    await until(() => document.getElementById('side').getBoundingClientRect().top < 100, null, 'the side bar beside');
+    const turned = await layout();
+    await page.setViewport(profile.viewport);
+    await until(() => document.getElementById('view').getBoundingClientRect().width > 380, null, 'the picture across');
+    const back = await layout();
+    check(Math.abs(turned.width * 3 - turned.height * 4) <= 4 && turned.bottom <= turned.innerHeight + 1 &&
+      turned.sideLeft >= turned.right - 1 && back.width >= 0.95 * 390 && back.sideTop >= back.bottom - 1,
+    `${name}: turned, the picture fits the height with the side bar beside it (${turned.width} by ` +
+      `${turned.height}); turned back it spans the width with the side bar below (${back.width} by ${back.height})`);
+  }
+
   // A tap on the picture is the key the instruction screen waits for.
   await tapForKey('the instruction screen waiting for a key');
   await until(() => document.getElementById('screen').height === 350, null, 'the size prompt');

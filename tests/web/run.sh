@@ -8,15 +8,15 @@
 #   tests/web/run.sh [JUNIT.xml]
 #
 # Needs what `scripts/setup.sh test` installs; the first run fetches the
-# Debian sources of zlib and libpng and the test's npm packages (as
-# tests/web/package-lock.json pins them).
+# Debian sources of zlib and libpng (the preset's configure does) and the
+# test's driver, puppeteer-core, from the npm registry (as
+# tests/web/package-lock.json pins it).
 set -eu
 cd "$(dirname "$0")/../.."
 junit=${1:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-scripts/web_sources.sh
 cmake --preset web >/dev/null
 cmake --build --preset web -j "${MORV_JOBS:-$(nproc)}"
 if [ ! -d tests/web/node_modules/puppeteer-core ]; then

@@ -148,12 +148,26 @@
         document.body.dataset.persistent = 'refused';
       });
     }
+    // One store at a time; what changes meanwhile is stored after it.
+    if (storing) {
+      storeAgain = true;
+      return;
+    }
+    storing = true;
     document.body.dataset.storage = 'saving';
     FS.syncfs(false, (error) => {
       if (error) console.warn('morvantilux: the sprites could not be stored: ' + error);
+      storing = false;
+      if (storeAgain) {
+        storeAgain = false;
+        persist();
+        return;
+      }
       document.body.dataset.storage = error ? 'failed' : 'stored';
     });
   }
+  let storing = false;
+  let storeAgain = false;
 
   // ---- opening a sprite ----------------------------------------------------
 
