@@ -77,8 +77,10 @@ TEST(EditorScreen, TheSpriteAndThePreviewAsTheSaveWritesThem) {
         std::vector<std::optional<SpriteSize>> sprites;
         const ScreenWatcher::Seen* lastEditor = nullptr;
         for (const auto& seen : host.seen) {
-            if (sprites.empty() || sprites.back() != seen.sprite) sprites.push_back(seen.sprite);
-            if (seen.sprite) lastEditor = &seen;
+            if (sprites.empty() || sprites.back() != seen.sprite)
+                sprites.push_back(seen.sprite);
+            if (seen.sprite)
+                lastEditor = &seen;
         }
         // The instructions, the size prompt: none; the editor screen; the
         // save's question and its note: none; the editor again; the quit

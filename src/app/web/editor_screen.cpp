@@ -15,8 +15,8 @@ constexpr int editorWidth = 640;  // mode 9
 constexpr int editorHeight = 350;
 
 std::uint8_t pixelAt(const platform::Frame& frame, int x, int y) {
-    return frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) +
-                        static_cast<std::size_t>(x)];
+    return frame
+        .pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)];
 }
 
 // How far a grid line drawn from (x, y) in steps of (dx, dy) goes: the
@@ -63,7 +63,8 @@ std::vector<std::uint8_t> previewFile(const platform::Frame& frame, SpriteSize s
 }
 
 WorkingArea workingArea(SpriteSize size) {
-    return {layout::gridLeft + layout::cellPitch * size.width + 1, layout::gridTop + layout::cellPitch * size.height + 1};
+    return {layout::gridLeft + layout::cellPitch * size.width + 1,
+            layout::gridTop + layout::cellPitch * size.height + 1};
 }
 
 }  // namespace morv::app::web

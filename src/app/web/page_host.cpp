@@ -17,8 +17,7 @@ EM_JS(void, morv_working_area, (int right, int bottom), { Module.morvApp.working
 // clang-format on
 
 bool touches(const platform::PixelRect& r, const platform::PixelRect& area) {
-    return r.x < area.x + area.width && area.x < r.x + r.width && r.y < area.y + area.height &&
-           area.y < r.y + r.height;
+    return r.x < area.x + area.width && area.x < r.x + r.width && r.y < area.y + area.height && area.y < r.y + r.height;
 }
 
 }  // namespace
