@@ -11,10 +11,15 @@ set -eu
 
 # One list per need; a new dependency goes on the list of the command that
 # needs it.
-build_packages="build-essential cmake ninja-build pkg-config console-setup-linux libsdl2-dev libpng-dev"
+# The build's own (debian/control's Build-Depends, and the compiler and Ninja).
+build_packages="build-essential cmake ninja-build pkgconf console-setup-linux libsdl2-dev libpng-dev"
 test_packages="googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev python3 \
 xvfb xdotool x11-xserver-utils imagemagick libx11-dev libxtst-dev"
-package_check_packages="desktop-file-utils appstream lintian man-db"
+# The package's checks: dpkg-buildpackage and debhelper, lintian and
+# hardening-check (devscripts), the metainfo's two validators, the MIME
+# database and xdg-mime with both of its lookups (GIO, File::MimeInfo).
+package_check_packages="desktop-file-utils appstream appstream-util dpkg-dev debhelper lintian devscripts man-db \
+shared-mime-info xdg-utils libglib2.0-bin libfile-mimeinfo-perl"
 # The web page: Debian's Emscripten, and dpkg-source for the zlib and libpng
 # sources it compiles in; its test drives Debian's chromium from node.
 web_packages="emscripten dpkg-dev python3"

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <vector>
 
+#include "editor/key_help.h"
 #include "pngread/sprite_opener.h"
 #include "spritefile/sprite_pixels.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 constexpr const char* program = "morvantilux";
 
-constexpr const char* usageText =
+constexpr const char* usageHead =
     "Usage: morvantilux [FILE]\n"
     "\n"
     "Edits a sprite of at most 90 by 49 cells in 16 colours. Without FILE the\n"
@@ -25,21 +26,14 @@ constexpr const char* usageText =
     "older ones that cut narrow sprites short) or a PNG that\n"
     "`morvantilux-sprite frompng` takes.\n"
     "\n"
-    "Keys on the editor screen:\n"
-    "  arrow keys            move the cursor (keypad or separate arrows)\n"
-    "  space bar             paint the cursor's cell in the current colour\n"
-    "  left mouse button     paint the cell under the pointer, while held\n"
-    "  right mouse button    take the colour of the cell under the pointer\n"
-    "  F1 / F2               next / previous colour\n"
-    "  Ctrl+Z                undo the last stroke\n"
-    "  Ctrl+Y, Ctrl+Shift+Z  redo\n"
-    "  F3                    save (a name without a directory is a file in the\n"
-    "                        directory the editor was started from)\n"
-    "  F10                   quit\n"
-    "  Alt+Enter             full screen on and off\n"
+    "Keys on the editor screen:\n";
+constexpr const char* usageTail =
     "\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n"
+    "A save's file name without a directory is a file in the directory the\n"
+    "editor was started from.\n"
+    "\n"
+    "  -h, --help     show this text\n"
+    "  -V, --version  show the version\n"
     "\n"
     "Exit status: 0 when the editor ends, 1 when no display can be opened,\n"
     "2 for bad usage or a FILE that cannot be opened.\n";
@@ -63,9 +57,9 @@ Start readCommandLine(std::span<const std::string> args, std::ostream& out, std:
         } else if (a == "--") {
             optionsEnded = true;
         } else if (a == "--help" || a == "-h") {
-            out << usageText;
+            out << usageHead << editor::keyHelpText() << usageTail;
             return exitWith(ExitStatus::done);
-        } else if (a == "--version") {
+        } else if (a == "--version" || a == "-V") {
             out << program << ' ' << MORV_VERSION << '\n';
             return exitWith(ExitStatus::done);
         } else {

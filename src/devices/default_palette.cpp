@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/ega_colours.h"
+#include "platform/display_colours.h"
 
 namespace morv::devices {
 namespace {

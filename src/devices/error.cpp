@@ -1,11 +1,11 @@
 #include "devices/error.h"
 
+#include "devices/message_table.h"
 #include "spritefile/file_error.h"
-#include "spritefile/message_table.h"
 
 namespace morv::devices {
 
-std::string_view errorMessage(int number) { return spritefile::messageOfError(number); }
+std::string_view errorMessage(int number) { return messageOfError(number); }
 
 // The numbers the file writer reports are the same entries of the table.
 static_assert(errors::badFileNameOrNumber == static_cast<int>(spritefile::FileError::badFileName));

@@ -24,7 +24,9 @@ std::array<KeyTrap::Record, KeyTrap::keyCount> KeyTrap::initialRecords() {
 
 namespace {
 
-constexpr bool isProgramDefined(int keyNumber) { return keyNumber >= 15 && keyNumber <= 25; }
+constexpr bool isProgramDefined(int keyNumber) {
+    return (keyNumber >= 15 && keyNumber <= 25) || (keyNumber >= 32 && keyNumber <= KeyTrap::keyCount);
+}
 
 }  // namespace
 
@@ -37,6 +39,7 @@ void KeyTrap::defineKey(int keyNumber, const DefinedKey& key) {
     r.scanCode = key.scanCode;
     r.extended = key.extended;
     r.shift = key.shift;
+    r.eitherShift = key.eitherShift;
 }
 
 void KeyTrap::undefineKey(int keyNumber) {
@@ -48,6 +51,7 @@ void KeyTrap::undefineKey(int keyNumber) {
     r.scanCode.reset();
     r.extended = false;
     r.shift.reset();
+    r.eitherShift = false;
     r.pressed = false;
     r.pending = false;
     std::erase(dispatchQueue_, keyNumber);
@@ -57,6 +61,8 @@ bool KeyTrap::recognise(const platform::KeyEvent& keyDown) {
     if (!keyDown.down || keyDown.scanCode == 0) {
         return false;
     }
+    const ShiftState held{keyDown.modifiers.shift, keyDown.modifiers.ctrl, keyDown.modifiers.alt};
+    int anyShiftMatch = 0;
     for (int k = 1; k <= keyCount; ++k) {
         Record& r = record(k);
         if (r.state == State::off || !r.scanCode || *r.scanCode != keyDown.scanCode) {
@@ -68,12 +74,18 @@ bool KeyTrap::recognise(const platform::KeyEvent& keyDown) {
         if (keyDown.extended != wantsExtended) {
             continue;
         }
-        if (r.shift && *r.shift != ShiftState{keyDown.modifiers.shift, keyDown.modifiers.ctrl, keyDown.modifiers.alt}) {
+        if (!r.shift) {
+            if (anyShiftMatch == 0) {
+                anyShiftMatch = k;
+            }
             continue;
         }
-        return press(k);
+        const bool shiftMatches = r.eitherShift || r.shift->shift == held.shift;
+        if (shiftMatches && r.shift->ctrl == held.ctrl && r.shift->alt == held.alt) {
+            return press(k);
+        }
     }
-    return false;
+    return anyShiftMatch != 0 && press(anyShiftMatch);
 }
 
 bool KeyTrap::press(int keyNumber) {
@@ -117,8 +129,9 @@ void KeyTrap::disableAllKeys() {
     dispatchQueue_.clear();
 }
 
-void KeyTrap::onKey(std::int16_t keyNumber, Handler handler) {
-    const bool valid = (keyNumber >= 1 && keyNumber <= 25) || keyNumber == 30 || keyNumber == 31;
+void KeyTrap::bind(std::int16_t keyNumber, Handler handler) {
+    const bool valid =
+        (keyNumber >= 1 && keyNumber <= 25) || keyNumber == 30 || keyNumber == 31 || isProgramDefined(keyNumber);
     if (!valid) {
         throw ProgramError(errors::illegalFunctionCall);
     }

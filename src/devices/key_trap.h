@@ -18,22 +18,14 @@
 
 namespace morv::devices {
 
-// Scan codes of the keys a program defines for trapping, by name.
-namespace scancode {
-inline constexpr std::uint8_t up = platform::scan::up;
-inline constexpr std::uint8_t left = platform::scan::left;
-inline constexpr std::uint8_t right = platform::scan::right;
-inline constexpr std::uint8_t down = platform::scan::down;
-inline constexpr std::uint8_t y = platform::scan::y;
-inline constexpr std::uint8_t z = platform::scan::z;
-}  // namespace scancode
-
 class KeyTrap {
 public:
     using Handler = std::function<void()>;
     enum class State { off, on, suspended };
 
-    static constexpr int keyCount = 31;
+    // Key numbers 1 to 31 are those of the PC's key trapping; 32 and up are
+    // further program-defined keys, for programs that define more than 11.
+    static constexpr int keyCount = 63;
     // Handlers nested deeper than this stop the program with the untrapped
     // "Out of stack space", as the program's stack would.
     static constexpr int maxNesting = 200;
@@ -42,8 +34,9 @@ public:
 
     void enableAllKeys();
     void disableAllKeys();
-    // keyNumber 1..25, 30 or 31; anything else raises error 5.
-    void onKey(std::int16_t keyNumber, Handler handler);
+    // keyNumber 1..25, 30 or 31, or a further program-defined one from 32 to
+    // keyCount; anything else raises error 5.
+    void bind(std::int16_t keyNumber, Handler handler);
     void dispatchPendingKeys();
 
     // The shift keys a program-defined key asks for. Caps Lock and Num Lock
@@ -58,10 +51,15 @@ public:
         std::uint8_t scanCode = 0;
         bool extended = false;              // behind the 0xE0 prefix
         std::optional<ShiftState> shift{};  // none: in every shift state
+        // With `shift`: Shift is not looked at, only Ctrl and Alt (a letter
+        // with or without Shift, as with or without Caps Lock).
+        bool eitherShift = false;
     };
 
-    // Program-defined keys 15..25 take a key of the program's choice; a key
-    // number given no key, or whose key was taken back, never matches.
+    // Program-defined keys 15..25 and 32..keyCount take a key of the
+    // program's choice; a key number given no key, or whose key was taken
+    // back, never matches. A press that matches a key defined with its shift
+    // state is that key's, before one defined for every shift state.
     void defineKey(int keyNumber, const DefinedKey& key);
     // Takes the key back. A press of it that has not run its handler yet is
     // dropped: from now on the key is an ordinary one and goes into the
@@ -95,6 +93,7 @@ private:
         std::optional<std::uint8_t> scanCode;  // none: the key number has no key
         bool extended = false;
         std::optional<ShiftState> shift;  // a defined key's shift state; none: any
+        bool eitherShift = false;
     };
 
     Record& record(int keyNumber) { return records_[static_cast<std::size_t>(keyNumber - 1)]; }

@@ -42,6 +42,11 @@ public:
     // line converts. Throws BreakRequested for Ctrl+C or Ctrl+Break.
     std::vector<FieldValue> inputFields(std::string_view prompt, std::span<const FieldType> fieldTypes);
 
+    // The Shift, Ctrl and Alt keys held as the newest key event (down or up)
+    // found them, as the PC keyboard service's shift flags tell.
+    const platform::KeyModifiers& heldShiftKeys() const { return held_; }
+    void noteHeldShiftKeys(const platform::KeyModifiers& held) { held_ = held; }
+
     void clearQueue() { queue_.clear(); }
     bool queueEmpty() const { return queue_.empty(); }
     std::size_t queueSize() const { return queue_.size(); }
@@ -59,6 +64,7 @@ private:
     InputPump& input_;
     Screen& screen_;
     std::deque<QueuedKey> queue_;
+    platform::KeyModifiers held_;
 };
 
 }  // namespace morv::devices

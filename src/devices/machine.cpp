@@ -6,6 +6,9 @@ Machine::Machine(platform::Host& host)
     : host_(host), screen_(host), keyTrap_(*this), keyboard_(*this, screen_), mouse_(host.hasMouse()) {}
 
 void Machine::onKey(const platform::KeyEvent& event) {
+    if (event.scanCode != 0) {
+        keyboard_.noteHeldShiftKeys(event.modifiers);
+    }
     if (!event.down) {
         return;  // key-ups neither queue nor end a wait
     }
@@ -15,9 +18,15 @@ void Machine::onKey(const platform::KeyEvent& event) {
     }
 }
 
-void Machine::onPointerMoved(int x, int y) { mouse_.pointerMovedTo(x, y); }
+void Machine::onPointerMoved(int x, int y) {
+    mouse_.setDisplayed(screen_.mode(), screen_.visiblePage());
+    mouse_.pointerMovedTo(x, y);
+}
 
-void Machine::onButton(int button, bool down) { mouse_.buttonChanged(button, down); }
+void Machine::onButton(int button, bool down) {
+    mouse_.setDisplayed(screen_.mode(), screen_.visiblePage());
+    mouse_.buttonChanged(button, down);
+}
 
 void Machine::afterDelivery() {
     if (!closeRequested_ || !closeHandler_) {
@@ -67,20 +76,26 @@ void Machine::presentIfChanged() {
     const platform::PointerView pointer = pointerView();
     const platform::CaretView caret = screen_.caret();
     const bool pictureChanged = screen_.changeCount() != presentedChange_;
-    if (!pictureChanged && pointer == presentedPointer_ && caret == presentedCaret_) {
+    const bool overlaysSame = pointer == presentedPointer_ && caret == presentedCaret_ && mark_ == presentedMark_ &&
+                              backdrop_ == presentedBackdrop_;
+    if (!pictureChanged && overlaysSame) {
         return;
     }
     presentedChange_ = screen_.changeCount();
     platform::Frame frame = screen_.frame();
     frame.changed = presented_.update(frame.pixels, frame.width, frame.height, screen_.changes(), frame.whole);
     screen_.forgetChanges();
-    if (!frame.whole && frame.changed.empty() && pointer == presentedPointer_ && caret == presentedCaret_) {
+    if (!frame.whole && frame.changed.empty() && overlaysSame) {
         return;  // drawing that left every pixel as it was
     }
     frame.pointer = pointer;
     frame.caret = caret;
+    frame.mark = mark_;
+    frame.backdrop = backdrop_;
     presentedPointer_ = pointer;
     presentedCaret_ = caret;
+    presentedMark_ = mark_;
+    presentedBackdrop_ = backdrop_;
     host_.present(frame);
 }
 
@@ -88,7 +103,16 @@ void Machine::mouseRequest(MouseRegisters& registers) {
     const ScreenGeometry& g = screen_.geometry();
     if (g.width > 0) {
         mouse_.setScreen(screen_.mode(), g.width, g.height);
+        // A reset starts from where the pointer really is: one resting over
+        // the window since it appeared has reported nothing, or reported it
+        // in the pixels of the screen mode shown then.
+        if (registers.ax == 0) {
+            if (const std::optional<platform::PixelPoint> p = host_.pointerPosition(g.width, g.height)) {
+                mouse_.pointerMovedTo(p->x, p->y);
+            }
+        }
     }
+    mouse_.setDisplayed(screen_.mode(), screen_.visiblePage());
     mouse_.request(registers);
 }
 

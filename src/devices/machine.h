@@ -52,6 +52,11 @@ public:
     // The pointer as the display shows it now.
     platform::PointerView pointerView() const;
 
+    // A mark over the visible page (none: not shown); shown at the next present.
+    void setMark(const platform::MarkView& mark) { mark_ = mark; }
+    // What shows under and around a part of the page; shown at the next present.
+    void setBackdrop(const platform::BackdropView& backdrop) { backdrop_ = backdrop; }
+
 private:
     // EventSink: called by the host while it delivers.
     void onKey(const platform::KeyEvent& event) override;
@@ -72,6 +77,10 @@ private:
     std::uint64_t presentedChange_ = ~std::uint64_t{0};
     platform::PointerView presentedPointer_;
     platform::CaretView presentedCaret_;
+    platform::MarkView mark_;
+    platform::MarkView presentedMark_;
+    platform::BackdropView backdrop_;
+    platform::BackdropView presentedBackdrop_;
     bool closeRequested_ = false;
     std::function<void()> closeHandler_;
 };

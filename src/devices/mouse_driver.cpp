@@ -85,7 +85,18 @@ MouseDriver::State MouseDriver::readState() {
     return oldest;
 }
 
+void MouseDriver::setDisplayed(int mode, int visiblePage) {
+    const bool onPointersPage = mode == resetMode_ && visiblePage == 0;
+    if (onPointersPage != onPointersPage_) {
+        onPointersPage_ = onPointersPage;
+        unread_.clear();
+    }
+}
+
 void MouseDriver::report() {
+    if (!onPointersPage_) {
+        return;  // a read reports the state as it is now
+    }
     // States with no button down paint nothing, so only the newest of a run
     // of them counts: with nothing unread it is what a read reports anyway,
     // and after a release it joins that release.

@@ -48,6 +48,14 @@ public:
     // from it, and the pointer shows only in the mode it was reset in.
     void setScreen(int mode, int width, int height);
 
+    // The mode and the page the display shows. The pointer belongs to page 0
+    // of the mode the driver was reset in: while another page or mode shows
+    // (a dialog, another screen) presses are not kept for the program, and
+    // those it had not read are dropped when the pointer's page goes and when
+    // it comes back, so a click on a dialog never paints the editor's page.
+    // The buttons held stay held.
+    void setDisplayed(int mode, int visiblePage);
+
     bool pointerVisible() const { return visibility_ >= 0; }
     // Whether the pointer appears on a display showing `visiblePage` of
     // `mode`: the driver draws on page 0 of the mode it was reset in.
@@ -96,6 +104,7 @@ private:
     // The published driver's hide counter: 0 shows the pointer, each hide
     // takes one off, each show adds one back but never above 0.
     int visibility_ = -1;
+    bool onPointersPage_ = true;  // until the display says otherwise
     Observer observer_;
 };
 

@@ -7,6 +7,8 @@
 // dispatchPoint() explicitly.
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 
 #include "devices/error.h"
@@ -15,7 +17,10 @@
 #include "devices/machine.h"
 #include "devices/mouse.h"
 #include "devices/screen.h"
+#include "editor/command_table.h"
 #include "editor/editor_state.h"
+#include "editor/sprite.h"
+#include "editor/sprite_edits.h"
 #include "editor/stroke_history.h"
 #include "spritefile/file_system.h"
 #include "spritefile/sprite_pixels.h"
@@ -24,9 +29,10 @@ namespace morv::editor {
 
 class Editor {
 public:
-    // `opened`, when given, is the sprite to continue in place of the size
-    // prompt; it must outlive the editor.
-    Editor(devices::Machine& machine, spritefile::FileSystem& files, const spritefile::SpritePixels* opened)
+    // `opened`, when not empty, holds the frames of the sprite to continue in
+    // place of the size prompt, all of one size; they must outlive the editor.
+    Editor(devices::Machine& machine, spritefile::FileSystem& files,
+           std::span<const spritefile::SpritePixels> opened = {})
         : machine_(machine), files_(files), opened_(opened) {}
 
     // The start-up order and the main loop; leaves only by an exception
@@ -39,8 +45,23 @@ public:
     [[noreturn]] void finishBreak();
 
     const EditorState& state() const { return state_; }
+    // The sprite as the editing commands left it; the preview shows it.
+    const Sprite& sprite() const { return sprite_; }
+
+    // The command table: its rows name the handlers below.
+    friend std::span<const Command> commandTable();
 
 private:
+    // Where the run stands. Closing the window ends the program at once
+    // while it is starting or ending, and asks the quit question between.
+    enum class RunPhase {
+        starting,    // the instruction screen, the size prompt, the editor screen being drawn
+        settingUp,   // the editor screen is drawn; the mouse and the keys are being set up
+        editorPage,  // editing: the editor's page shows and its own keys are live
+        dialogPage,  // a question, a file name or a message on the dialog page
+        ending,      // the farewell, a fatal error, or the end itself
+    };
+
     // Device access, each a dispatch point.
     devices::Screen& screen();
     devices::Keyboard& keyboard();
@@ -58,6 +79,7 @@ private:
     [[noreturn]] void editorMainLoop();
     void bindKeys();
     void defineEditorKeys(bool live);
+    void enterPhase(RunPhase phase);
     // The dialogs' page 1 and the way back to the editor's page 0.
     void showDialogPage();
     void showEditorPage();
@@ -87,7 +109,8 @@ private:
     // point, so a handler run there that moves the cursor or changes the
     // colour is seen as the steps go on.
     void paintCell(const std::int16_t& column, const std::int16_t& row, const std::int16_t& colour);
-    std::uint8_t cellColour(int column, int row) const;
+    // The sprite's cell takes the colour, recorded in the open stroke.
+    void changeCell(int column, int row, std::int16_t colour);
     void moveCursorUp();
     void moveCursorDown();
     void moveCursorRight();
@@ -99,10 +122,55 @@ private:
     // swatch and the label.
     void changeColourTo(std::int16_t colour);
 
-    // Undo and redo.
+    // Undo and redo, and the frames (frame_commands.cpp).
     void undoStroke();
     void redoStroke();
-    void repaint(const std::vector<CellChange>& changes, bool after);
+    void takeStep(const HistoryStep& step, bool undoing);
+    void nextFrame();
+    void previousFrame();
+    void addFrameCopy();
+    void removeFrameOnView();
+    void takeOutFrame(int frame);
+    // The frame comes on view, its cells drawn where they differ from the
+    // frame shown before.
+    void bringFrameToView(int frame);
+    // "frame N of M" while there are several.
+    void showFrameLabel();
+
+    // Many cells at once: the sprite takes each change's colour after (or
+    // before, for an undo), and the grid and the preview show it, a run of
+    // cells at a time; then the grid lines and the cursor.
+    void applyChanges(std::vector<CellChange> changes, bool after);
+    // One command's changes as one stroke; nothing at all when there are none.
+    void changeAsOneStroke(std::vector<CellChange> changes);
+
+    // The editing commands of the editor's page (editing_commands.cpp).
+    void fillFromCursor();
+    void replaceCursorColour();
+    void mirrorLeftToRight();
+    void mirrorTopToBottom();
+    void shiftUp();
+    void shiftDown();
+    void shiftLeft();
+    void shiftRight();
+    void shiftBy(int columns, int rows);
+    void pickCursorColour();
+    void markOrDrawLine();
+    void dropLineMark();
+    // The line's first cell marked over the grid while the editor's page
+    // shows; no mark otherwise.
+    void showLineMark();
+    void drawUp();
+    void drawDown();
+    void drawLeft();
+    void drawRight();
+    void drawCursorBy(int columns, int rows);
+    // The stroke of the Ctrl+arrow presses ends when Ctrl is up.
+    void endKeyStrokeWithCtrl();
+    // F5: the preview as saved, over a checkerboard, over the colours' stripes.
+    void cycleBackdrop();
+    // The backdrop under the preview while the editor's page shows.
+    void showBackdrop();
 
     // Mouse painting, and the right button's colour pick.
     void pollMouse();
@@ -117,28 +185,39 @@ private:
     // Saving. waitForUntrappedKey reads keys until one that is not trapped
     // comes; trapped keys run their handlers meanwhile.
     void saveSprite();
+    // What a save writes after the header: the frame on view as captured
+    // from the preview, and the sprite's other frames.
+    std::vector<std::uint8_t> savedData() const;
     void waitForUntrappedKey();
 
     // Quit.
     void confirmQuit();
     [[noreturn]] void sayGoodbye();
 
+    static const Command commands[];
+
     devices::Machine& machine_;
     spritefile::FileSystem& files_;
-    const spritefile::SpritePixels* opened_;
+    std::span<const spritefile::SpritePixels> opened_;
     // The state the editor's routines share (editor_state.h).
     EditorState state_;
 
-    // What only the editor itself keeps, beside the shared state: the undo
-    // history, where the run stands, the dialogs' answers and the
+    // What only the editor itself keeps, beside the shared state: the sprite,
+    // the undo history, where the run stands, the dialogs' answers and the
     // instruction screen's colour cycle.
+    Sprite sprite_;
     StrokeHistory history_;
-    // The editor's page is the one shown: the editor screen's own keys and
-    // the right button act.
-    bool editorPageShown_ = false;
-    bool editorRunning_ = false;  // the editor screen has been drawn
-    bool ending_ = false;
-    // The window was closed and the quit question has not yet begun.
+    // The stroke of the left button, from its press to its release, and
+    // that of the Ctrl+arrow presses, while Ctrl stays down.
+    std::optional<StrokeScope> buttonStroke_;
+    std::optional<StrokeScope> keyStroke_;
+    // The first cell of a line, between the two presses of its key.
+    std::optional<Cell> lineMark_;
+    bool frameLabelShown_ = false;
+    platform::BackdropPattern backdrop_ = platform::BackdropPattern::none;
+    RunPhase phase_ = RunPhase::starting;
+    // The window was closed and the quit question has not yet begun: a
+    // request, not a phase, since it waits for F10 to be dispatchable.
     bool closeWanted_ = false;
     // The answer of the save and quit questions: one value that both dialogs
     // store into and test afterwards.

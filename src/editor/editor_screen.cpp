@@ -49,23 +49,26 @@ void Editor::takeOpenedSprite() {
     // to read; with no prompt it would reach the editor's loop, where a space
     // paints.
     keyboard().clearQueue();
-    dispatchAndChange().spriteWidth = wrap16(opened_->width);
-    dispatchAndChange().spriteHeight = wrap16(opened_->height);
+    dispatchAndChange().spriteWidth = wrap16(opened_[0].width);
+    dispatchAndChange().spriteHeight = wrap16(opened_[0].height);
     createCaptureBuffer();
 }
 
 void Editor::paintOpenedSprite() {
-    // The screen is cleared to colour 0, so only the other cells need paint.
+    // The sprite becomes the file's, and its cells are drawn; the screen is
+    // cleared to colour 0, so only the other cells need paint.
+    sprite_ = Sprite::fromFrames(opened_);
     for (std::int16_t row = 0; row < state_.spriteHeight; ++row) {
         for (std::int16_t column = 0; column < state_.spriteWidth; ++column) {
             dispatchPoint();
-            const auto colour = static_cast<std::int16_t>(opened_->at(column, row) & 0x0F);
+            const auto colour = static_cast<std::int16_t>(sprite_.at(column, row));
             if (colour != 0) {
                 paintCell(column, row, colour);
             }
         }
     }
     dispatchPoint();
+    showFrameLabel();
 }
 
 void Editor::createCaptureBuffer() {
@@ -79,6 +82,7 @@ void Editor::createCaptureBuffer() {
     } catch (const std::bad_alloc&) {
         throw devices::ProgramError(devices::errors::outOfMemory);
     }
+    sprite_ = Sprite(state_.spriteWidth, state_.spriteHeight);
     history_ = StrokeHistory(cells);
     dispatchPoint();
 }

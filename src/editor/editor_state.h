@@ -28,6 +28,9 @@ inline constexpr int editorMode = 9;
 inline constexpr int maxSpriteWidth = spritefile::maxSpriteWidth;
 inline constexpr int maxSpriteHeight = spritefile::maxSpriteHeight;
 inline constexpr int gridAttribute = 14;
+// The ring of the preview's backdrop outside its frame, which leaves it
+// short of the header above and of the grid to the right.
+inline constexpr int backdropMargin = 6;
 inline constexpr int cursorAttribute = 2;
 // The readout "cursor: 49 , 90 " is the longest there is; shorter ones are
 // padded with blanks to its length so no digits of an older one remain.

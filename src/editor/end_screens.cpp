@@ -23,8 +23,12 @@ void Editor::confirmQuit() {
 }
 
 void Editor::sayGoodbye() {
-    // From here on, closing the window ends the program at once.
-    ending_ = true;
+    // From here on, closing the window ends the program at once, and no
+    // handler runs: a key pressed during the farewell only ends its wait. A
+    // handler of the editor screen run over the farewell's smaller screen
+    // would end the confirmed quit in the fatal-error screen instead.
+    enterPhase(RunPhase::ending);
+    machine_.keyTrap().setDispatchBlocked(true);
     screen().setScreenMode(endScreenMode);
     screen().clearScreen();
     screen().setTextColour(1);
@@ -36,8 +40,9 @@ void Editor::sayGoodbye() {
 }
 
 void Editor::showFatalError() {
-    // No handler runs while the fatal-error screen is up.
-    ending_ = true;
+    // No handler runs while the fatal-error screen is up: the block comes
+    // before the first dispatch point, so the trap is reached directly.
+    enterPhase(RunPhase::ending);
     machine_.keyTrap().setDispatchBlocked(true);
     screen().setScreenMode(endScreenMode);
     screen().setTextColour(1);

@@ -71,32 +71,32 @@ void Editor::eraseCursor() {
 void Editor::paintCursorCell() {
     dispatchPoint();
     // A space paint is a stroke of its own, also while the button paints.
-    history_.beginStroke();
+    const StrokeScope stroke(history_, sprite_.frameOnView());
     paintCell(state_.cursorColumn, state_.cursorRow, state_.currentColour);
-    history_.endStroke();
     dispatchPoint();
 }
 
 void Editor::paintCell(const std::int16_t& column, const std::int16_t& row, const std::int16_t& colour) {
     devices::Screen& preview = screen();
-    // The history learns what the cell held; only a paint on the editor's
-    // own page changes the sprite (a handler run behind a dialog paints the
-    // dialog's page).
-    if (history_.strokeOpen() && machine_.screen().activePage() == 0 && column >= 0 && column < state_.spriteWidth &&
-        row >= 0 && row < state_.spriteHeight) {
-        history_.paint(row * state_.spriteWidth + column, cellColour(column, row),
-                       static_cast<std::uint8_t>(colour & 0x0F));
-    }
+    changeCell(column, row, colour);
     preview.plotPixel(column + layout::previewLeft, row + layout::previewTop, colour);
     const auto left = [&] { return layout::cellPitch * column + state_.gridLeft; };
     const auto top = [&] { return layout::cellPitch * row + state_.gridTop; };
     screen().fillBox(left(), top(), left() + layout::cellPitch, top() + layout::cellPitch, colour);
 }
 
-std::uint8_t Editor::cellColour(int column, int row) const {
-    // The sprite is what the preview on the editor's page shows: what a save
-    // captures.
-    return machine_.screen().pixel(0, column + layout::previewLeft, row + layout::previewTop);
+void Editor::changeCell(int column, int row, std::int16_t colour) {
+    // Only a paint on the editor's own page changes the sprite: a handler run
+    // behind a dialog paints the dialog's page. The page is looked at without
+    // a dispatch point, so the change and the preview pixel drawn with it are
+    // one step.
+    if (machine_.screen().activePage() != 0 || !sprite_.contains(column, row)) {
+        return;
+    }
+    const auto after = static_cast<std::uint8_t>(colour & 0x0F);
+    const int cell = sprite_.cellIndex(column, row);
+    history_.paint(cell, sprite_.atIndex(cell), after);
+    sprite_.setIndex(cell, after);
 }
 
 void Editor::moveCursorUp() { moveCursorBy(0, -1); }
@@ -137,44 +137,6 @@ void Editor::changeColourTo(std::int16_t colour) {
     drawSwatch();
     screen().moveTextCursor(1, 1);
     screen().printText("color:", PrintEnd::lineEnd);
-}
-
-void Editor::undoStroke() {
-    dispatchPoint();
-    // A copy: a handler nested in the repaint may start a stroke of its own.
-    const std::optional<std::vector<CellChange>> changes = history_.undo();
-    if (!changes) {
-        screen().beep();
-        dispatchPoint();
-        return;
-    }
-    repaint(*changes, false);
-    dispatchPoint();
-}
-
-void Editor::redoStroke() {
-    dispatchPoint();
-    const std::optional<std::vector<CellChange>> changes = history_.redo();
-    if (!changes) {
-        screen().beep();
-        dispatchPoint();
-        return;
-    }
-    repaint(*changes, true);
-    dispatchPoint();
-}
-
-void Editor::repaint(const std::vector<CellChange>& changes, bool after) {
-    // Through the painting steps of the keyboard and the mouse, then the
-    // grid and the cursor over them, as a mouse paint ends.
-    for (const CellChange& c : changes) {
-        dispatchPoint();
-        const std::int16_t column = wrap16(c.cell % state_.spriteWidth);
-        const std::int16_t row = wrap16(c.cell / state_.spriteWidth);
-        const std::int16_t colour = after ? c.after : c.before;
-        paintCell(column, row, colour);
-    }
-    redrawGrid();
 }
 
 }  // namespace morv::editor

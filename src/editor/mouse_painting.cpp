@@ -21,14 +21,16 @@ void Editor::pollMouse() {
     dispatchPoint();
     if (pointer.left != -1) {
         // The stroke of a press ends with its release.
-        history_.endStroke();
+        buttonStroke_.reset();
         if (pointer.right == -1) {
             pickColour(pointer);
         }
         return;
     }
+    // A press paints into the stroke already open (a space paint this poll
+    // is nested in), or begins its own.
     if (!history_.strokeOpen()) {
-        history_.beginStroke();
+        buttonStroke_.emplace(history_, sprite_.frameOnView());
     }
     devices::mouseHidePointer(mouse());
     dispatchAndChange().cursorColumn = cellOf(pointer.x - state_.gridLeft);
@@ -42,7 +44,7 @@ void Editor::pollMouse() {
 void Editor::pickColour(const devices::MouseState& pointer) {
     // Only over the editor's own page: behind a dialog the right button
     // does what it always did, nothing.
-    if (!editorPageShown_) {
+    if (phase_ != RunPhase::editorPage) {
         return;
     }
     const int column = cellOf(pointer.x - state_.gridLeft);
@@ -50,7 +52,7 @@ void Editor::pickColour(const devices::MouseState& pointer) {
     if (column < 0 || column >= state_.spriteWidth || row < 0 || row >= state_.spriteHeight) {
         return;
     }
-    const std::uint8_t colour = cellColour(column, row);
+    const std::uint8_t colour = sprite_.at(column, row);
     if (colour != state_.currentColour) {
         changeColourTo(colour);
     }

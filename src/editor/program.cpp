@@ -16,8 +16,14 @@ void runProgram(platform::Host& host) {
 
 void runProgram(platform::Host& host, spritefile::FileSystem& files,
                 const std::optional<spritefile::SpritePixels>& sprite) {
+    runProgram(
+        host, files,
+        sprite ? std::span<const spritefile::SpritePixels>(&*sprite, 1) : std::span<const spritefile::SpritePixels>());
+}
+
+void runProgram(platform::Host& host, spritefile::FileSystem& files, std::span<const spritefile::SpritePixels> frames) {
     devices::Machine machine(host);
-    Editor editor(machine, files, sprite ? &*sprite : nullptr);
+    Editor editor(machine, files, frames);
     try {
         // The error trap is set: every error raised from here on, at any
         // depth of nested handlers, lands here and is not resumed.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "spritefile/file_system.h"
 #include "spritefile/sprite_pixels.h"
@@ -23,5 +24,9 @@ namespace morv::editor {
 // prompt.
 [[noreturn]] void runProgram(platform::Host& host, spritefile::FileSystem& files,
                              const std::optional<spritefile::SpritePixels>& sprite = std::nullopt);
+// The same with the frames of a sprite, all of one size, continued; none: the
+// size prompt.
+[[noreturn]] void runProgram(platform::Host& host, spritefile::FileSystem& files,
+                             std::span<const spritefile::SpritePixels> frames);
 
 }  // namespace morv::editor

@@ -2,46 +2,15 @@
 #include <string>
 
 #include "devices/error.h"
+#include "editor/command_table.h"
 #include "editor/editor.h"
 
 namespace morv::editor {
 
 using devices::PrintEnd;
 
-namespace {
-
-// Key numbers of the bound keys.
-namespace keynum {
-constexpr std::int16_t f1 = 1, f2 = 2, f3 = 3, f10 = 10;
-constexpr std::int16_t keypadUp = 11, keypadLeft = 12, keypadRight = 13, keypadDown = 14;
-// Program-defined keys: the separate cursor keys of an extended keyboard,
-// so the arrows work on keyboards without a numeric keypad.
-constexpr std::int16_t arrowUp = 15, arrowLeft = 16, arrowRight = 17, arrowDown = 18;
-// Ctrl+Z undoes; Ctrl+Y and Ctrl+Shift+Z redo.
-constexpr std::int16_t undo = 19, redo = 20, shiftRedo = 21;
-}  // namespace keynum
-
-// The keys the editor screen adds to the seed program's: the arrows in every
-// shift state, so Ctrl with an arrow moves too; undo and redo with exactly
-// their shift keys.
-struct EditorKey {
-    std::int16_t number;
-    devices::KeyTrap::DefinedKey key;
-};
-const EditorKey editorKeys[] = {
-    {keynum::arrowUp, {.scanCode = devices::scancode::up, .extended = true}},
-    {keynum::arrowLeft, {.scanCode = devices::scancode::left, .extended = true}},
-    {keynum::arrowRight, {.scanCode = devices::scancode::right, .extended = true}},
-    {keynum::arrowDown, {.scanCode = devices::scancode::down, .extended = true}},
-    {keynum::undo, {.scanCode = devices::scancode::z, .shift = devices::KeyTrap::ShiftState{.ctrl = true}}},
-    {keynum::redo, {.scanCode = devices::scancode::y, .shift = devices::KeyTrap::ShiftState{.ctrl = true}}},
-    {keynum::shiftRedo,
-     {.scanCode = devices::scancode::z, .shift = devices::KeyTrap::ShiftState{.shift = true, .ctrl = true}}},
-};
-
-}  // namespace
-
 void Editor::startAndEdit() {
+    // Before the first step, which has no dispatch point ahead of it.
     machine_.setCloseHandler([this] { onCloseRequested(); });
     showInstructions();
 
@@ -51,7 +20,7 @@ void Editor::startAndEdit() {
     dispatchAndChange().gridLeft = layout::gridLeft;
     dispatchAndChange().gridTop = layout::gridTop;
 
-    if (opened_ != nullptr) {
+    if (!opened_.empty()) {
         takeOpenedSprite();
         drawEditorScreen();
         paintOpenedSprite();
@@ -61,10 +30,12 @@ void Editor::startAndEdit() {
     }
     // The editor screen exists: from now on closing the window asks the quit
     // question, which runs once F10 is bound.
-    editorRunning_ = true;
+    enterPhase(RunPhase::settingUp);
     redrawGrid();
 
     dispatchPoint();
+    // The gateway is built over the machine itself, not over one of its
+    // devices; the dispatch point above is its step's.
     devices::buildMouseGateway(state_.mouseGateway, machine_);
     const std::int16_t resetResult = devices::mouseReset(mouse());
     dispatchAndChange().mouseResetResult = resetResult;
@@ -86,34 +57,15 @@ void Editor::startAndEdit() {
 }
 
 void Editor::bindKeys() {
-    // The key-binding table, bound in the order of its rows: the seed
-    // program's eight keys, then those the editor screen adds.
-    struct Binding {
-        std::int16_t key;
-        void (Editor::*handler)();
-    };
-    static constexpr Binding bindings[] = {
-        {keynum::keypadUp, &Editor::moveCursorUp},
-        {keynum::keypadDown, &Editor::moveCursorDown},
-        {keynum::keypadRight, &Editor::moveCursorRight},
-        {keynum::keypadLeft, &Editor::moveCursorLeft},
-        {keynum::f1, &Editor::nextColour},
-        {keynum::f2, &Editor::previousColour},
-        {keynum::f3, &Editor::saveSprite},
-        {keynum::f10, &Editor::confirmQuit},
-        {keynum::arrowUp, &Editor::moveCursorUp},
-        {keynum::arrowLeft, &Editor::moveCursorLeft},
-        {keynum::arrowRight, &Editor::moveCursorRight},
-        {keynum::arrowDown, &Editor::moveCursorDown},
-        {keynum::undo, &Editor::undoStroke},
-        {keynum::redo, &Editor::redoStroke},
-        {keynum::shiftRedo, &Editor::redoStroke},
-    };
+    // Bound in the order of the command table's rows: the original keys,
+    // then those the editor screen adds.
     dispatchPoint();
     defineEditorKeys(true);
     keyTrap().enableAllKeys();
-    for (const Binding& b : bindings) {
-        keyTrap().onKey(b.key, [this, handler = b.handler] { (this->*handler)(); });
+    for (const Command& c : commandTable()) {
+        if (c.keyNumber != 0) {
+            keyTrap().bind(c.keyNumber, [this, handler = c.handler] { (this->*handler)(); });
+        }
     }
     dispatchPoint();
 }
@@ -122,15 +74,29 @@ void Editor::defineEditorKeys(bool live) {
     // Defined only while the editor screen is up: on the dialog page the
     // keys are ordinary ones again, so the line editor of a question gets
     // the separate arrows as its own editing keys and nothing moves the
-    // grid cursor behind the dialog.
-    editorPageShown_ = live;
+    // grid cursor behind the dialog. The trap is reached directly: a page
+    // switch and its keys are one step, and a handler run between two of the
+    // definitions would meet half of them.
+    enterPhase(live ? RunPhase::editorPage : RunPhase::dialogPage);
+    showLineMark();
+    showBackdrop();
     devices::KeyTrap& trap = machine_.keyTrap();
-    for (const EditorKey& k : editorKeys) {
-        if (live) {
-            trap.defineKey(k.number, k.key);
-        } else {
-            trap.undefineKey(k.number);
+    for (const Command& c : commandTable()) {
+        if (c.keyNumber == 0 || c.liveOn != LiveOn::editorPage) {
+            continue;
         }
+        if (live) {
+            trap.defineKey(c.keyNumber, c.key);
+        } else {
+            trap.undefineKey(c.keyNumber);
+        }
+    }
+}
+
+void Editor::enterPhase(RunPhase phase) {
+    // An ending is never left: what runs after it only finishes it.
+    if (phase_ != RunPhase::ending) {
+        phase_ = phase;
     }
 }
 
@@ -147,6 +113,7 @@ void Editor::showEditorPage() {
 void Editor::editorMainLoop() {
     for (;;) {
         pollMouse();
+        endKeyStrokeWithCtrl();
         const std::string key = keyboard().readKey();
         dispatchPoint();
         if (key == " ") {
@@ -156,7 +123,7 @@ void Editor::editorMainLoop() {
 }
 
 void Editor::onCloseRequested() {
-    if (!editorRunning_ || ending_) {
+    if (phase_ == RunPhase::starting || phase_ == RunPhase::ending) {
         endProgram(devices::EndReason::windowClosed);
     }
     // While the editor runs, closing the window asks the quit question, as
@@ -169,16 +136,21 @@ void Editor::offerCloseAsF10() {
     // At a dispatch point the request becomes a press of F10, collected at
     // once; while trapping is off (a grid redraw) or F10's own handler runs,
     // the request waits for a later dispatch point. The quit question
-    // clears it when it begins.
+    // clears it when it begins. This runs inside dispatchPoint(), so the
+    // trap is reached directly rather than through an accessor.
     devices::KeyTrap& trap = machine_.keyTrap();
-    if (ending_ || trap.state(keynum::f10) != devices::KeyTrap::State::on || trap.pending(keynum::f10)) {
+    if (phase_ == RunPhase::ending || trap.state(keynum::f10) != devices::KeyTrap::State::on ||
+        trap.pending(keynum::f10)) {
         return;
     }
     trap.press(keynum::f10);
 }
 
+// The endings reach the machine directly: dispatch is blocked first, and no
+// handler may run between their steps any more.
+
 void Editor::endProgram(devices::EndReason reason) {
-    ending_ = true;
+    enterPhase(RunPhase::ending);
     // The polls below deliver events; a close request among them must not
     // start this ending again, so the request has nothing left to do.
     machine_.setCloseHandler({});
@@ -193,7 +165,7 @@ void Editor::endProgram(devices::EndReason reason) {
 
 void Editor::reportUnhandledError(const devices::ProgramError& error) {
     // No question can be asked any more: closing the window ends at once.
-    ending_ = true;
+    enterPhase(RunPhase::ending);
     machine_.keyTrap().setDispatchBlocked(true);
     devices::Screen& s = machine_.screen();
     if (s.mode() != 0) {
@@ -211,7 +183,7 @@ void Editor::reportUnhandledError(const devices::ProgramError& error) {
 }
 
 void Editor::finishBreak() {
-    ending_ = true;
+    enterPhase(RunPhase::ending);
     machine_.keyTrap().setDispatchBlocked(true);
     devices::Screen& s = machine_.screen();
     s.printText("", PrintEnd::lineEnd);

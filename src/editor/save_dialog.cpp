@@ -30,10 +30,8 @@ void Editor::saveSprite() {
     screen().moveTextCursor(20, 20);
     fileName_ = askForText("Name of the file:");
     dispatchPoint();
-    const std::size_t length = spritefile::savedLength(
-        state_.spriteWidth, state_.spriteHeight, spritefile::imageRecordSize(state_.spriteWidth, state_.spriteHeight));
-    const spritefile::WriteResult written = spritefile::writeSpriteFile(
-        files_, spritefile::latin1ToUtf8(fileName_), spritefile::bufferBytes(state_.captureBuffer, length));
+    const spritefile::WriteResult written =
+        spritefile::writeSpriteFile(files_, spritefile::latin1ToUtf8(fileName_), savedData());
 
     if (!written.ok()) {
         // A failed save loses nothing: the reason is shown, and after a key
@@ -57,6 +55,33 @@ void Editor::saveSprite() {
     waitForUntrappedKey();
     showEditorPage();
     dispatchPoint();
+}
+
+std::vector<std::uint8_t> Editor::savedData() const {
+    const std::size_t recordSize = spritefile::imageRecordSize(state_.spriteWidth, state_.spriteHeight);
+    if (sprite_.frameCount() == 1) {
+        // The captured preview, then zeros up to the cell count.
+        const std::size_t length = spritefile::savedLength(state_.spriteWidth, state_.spriteHeight, recordSize);
+        return spritefile::bufferBytes(state_.captureBuffer, length);
+    }
+    // The frames' records back to back, the frame on view as the preview's
+    // capture, the others from the sprite.
+    std::vector<std::uint8_t> data;
+    std::vector<std::uint16_t> words(recordSize / 2);
+    for (int f = 0; f < sprite_.frameCount(); ++f) {
+        std::vector<std::uint8_t> record;
+        if (f == sprite_.frameOnView()) {
+            record = spritefile::bufferBytes(state_.captureBuffer, recordSize);
+        } else {
+            const std::span<const std::uint8_t> cells = sprite_.frameCells(f);
+            spritefile::writeImageRecord(words, sprite_.width(), sprite_.height(), [&](int i, int j) {
+                return cells[static_cast<std::size_t>(sprite_.cellIndex(i, j))];
+            });
+            record = spritefile::bufferBytes(words, recordSize);
+        }
+        data.insert(data.end(), record.begin(), record.end());
+    }
+    return data;
 }
 
 void Editor::waitForUntrappedKey() {

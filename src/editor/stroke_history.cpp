@@ -12,11 +12,31 @@ std::uint8_t packed(std::uint8_t before, std::uint8_t after) {
 
 StrokeHistory::StrokeHistory(int cells) : cells_(cells < 0 ? 0 : cells), slot_(static_cast<std::size_t>(cells_), -1) {}
 
-void StrokeHistory::beginStroke() {
+std::uint64_t StrokeHistory::beginStroke(int frame) {
     if (open_) {
         endStroke();
     }
     open_ = true;
+    openFrame_ = frame;
+    return ++serial_;
+}
+
+void StrokeHistory::frameAdded(int frame, std::vector<std::uint8_t> cells) {
+    endStroke();
+    Stroke stroke;
+    stroke.kind = HistoryStep::Kind::frameAdded;
+    stroke.frame = frame;
+    stroke.colours = std::move(cells);
+    keep(std::move(stroke));
+}
+
+void StrokeHistory::frameRemoved(int frame, std::vector<std::uint8_t> cells) {
+    endStroke();
+    Stroke stroke;
+    stroke.kind = HistoryStep::Kind::frameRemoved;
+    stroke.frame = frame;
+    stroke.colours = std::move(cells);
+    keep(std::move(stroke));
 }
 
 void StrokeHistory::paint(int cell, std::uint8_t before, std::uint8_t after) {
@@ -44,6 +64,7 @@ void StrokeHistory::finishStroke() {
         return;
     }
     Stroke stroke;
+    stroke.frame = openFrame_;
     // Three bytes a changed cell, or one for every cell when that is less.
     stroke.dense = 3 * changed > static_cast<std::size_t>(cells_);
     if (stroke.dense) {
@@ -62,12 +83,28 @@ void StrokeHistory::finishStroke() {
         }
     }
     painting_.clear();
+    keep(std::move(stroke));
+}
+
+void StrokeHistory::keep(Stroke stroke) {
     strokes_.erase(strokes_.begin() + static_cast<std::ptrdiff_t>(done_), strokes_.end());
     strokes_.push_back(std::move(stroke));
     if (strokes_.size() > strokeLimit) {
         strokes_.pop_front();
     }
     done_ = strokes_.size();
+}
+
+HistoryStep StrokeHistory::stepOf(const Stroke& stroke) const {
+    HistoryStep step;
+    step.kind = stroke.kind;
+    step.frame = stroke.frame;
+    if (stroke.kind == HistoryStep::Kind::cells) {
+        step.changes = changesOf(stroke);
+    } else {
+        step.frameCells = stroke.colours;
+    }
+    return step;
 }
 
 std::vector<CellChange> StrokeHistory::changesOf(const Stroke& stroke) const {
@@ -91,21 +128,21 @@ std::vector<CellChange> StrokeHistory::changesOf(const Stroke& stroke) const {
     return changes;
 }
 
-std::optional<std::vector<CellChange>> StrokeHistory::undo() {
+std::optional<HistoryStep> StrokeHistory::undo() {
     endStroke();
     if (done_ == 0) {
         return std::nullopt;
     }
     --done_;
-    return changesOf(strokes_[done_]);
+    return stepOf(strokes_[done_]);
 }
 
-std::optional<std::vector<CellChange>> StrokeHistory::redo() {
+std::optional<HistoryStep> StrokeHistory::redo() {
     endStroke();
     if (done_ == strokes_.size()) {
         return std::nullopt;
     }
-    return changesOf(strokes_[done_++]);
+    return stepOf(strokes_[done_++]);
 }
 
 std::size_t StrokeHistory::storedBytes() const {

@@ -1,12 +1,14 @@
 // The strokes that undo and redo step through. A stroke is everything one
-// paint command changed: one space-bar paint, or all that one press of the
-// left button paints until its release.
+// paint command changed in one frame: one space-bar paint, all that one
+// press of the left button paints until its release, one editing command;
+// or a frame added or taken out.
 //
 // Memory is bounded: at most strokeLimit strokes are kept (the oldest go first),
 // and a stroke keeps each changed cell once, as three bytes while few cells
 // changed and as one byte for every cell of the sprite when that is less, so
 // no stroke takes more than the sprite's cell count in bytes (4,410 for the
-// largest sprite, 4.4 MB for a full history of such strokes).
+// largest sprite, 4.4 MB for a full history of such strokes). A frame added
+// or taken out keeps that frame's cells, one byte a cell, likewise.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +27,19 @@ struct CellChange {
     friend bool operator==(const CellChange&, const CellChange&) = default;
 };
 
+// What one undo or redo has to do.
+struct HistoryStep {
+    enum class Kind {
+        cells,         // `changes` in frame `frame`
+        frameAdded,    // frame `frame`, holding `frameCells`, was added
+        frameRemoved,  // frame `frame`, holding `frameCells`, was taken out
+    };
+    Kind kind = Kind::cells;
+    int frame = 0;
+    std::vector<CellChange> changes;
+    std::vector<std::uint8_t> frameCells;
+};
+
 class StrokeHistory {
 public:
     static constexpr std::size_t strokeLimit = 1000;
@@ -33,7 +48,11 @@ public:
     explicit StrokeHistory(int cells = 0);
 
     bool strokeOpen() const { return open_; }
-    void beginStroke();
+    // A stroke of the cells of frame `frame`; ends an open stroke first.
+    // Returns the new stroke's serial number, which tells whether that stroke
+    // is still the open one.
+    std::uint64_t beginStroke(int frame = 0);
+    bool isOpen(std::uint64_t serial) const { return open_ && serial == serial_; }
     // A cell painted in the open stroke (nothing without one). A cell painted
     // again keeps its first colour before and takes its last one after.
     void paint(int cell, std::uint8_t before, std::uint8_t after);
@@ -46,11 +65,22 @@ public:
             finishStroke();
         }
     }
+    // Ends the stroke of that serial number if it is still open.
+    void endStroke(std::uint64_t serial) {
+        if (isOpen(serial)) {
+            finishStroke();
+        }
+    }
 
-    // The changes of the stroke to take back or to do again, with the
-    // history moved past it; none when there is nothing to undo or redo.
-    std::optional<std::vector<CellChange>> undo();
-    std::optional<std::vector<CellChange>> redo();
+    // A frame added or taken out, as a stroke of its own (an open stroke
+    // ends first).
+    void frameAdded(int frame, std::vector<std::uint8_t> cells);
+    void frameRemoved(int frame, std::vector<std::uint8_t> cells);
+
+    // The stroke to take back or to do again, with the history moved past
+    // it; none when there is nothing to undo or redo.
+    std::optional<HistoryStep> undo();
+    std::optional<HistoryStep> redo();
 
     std::size_t undoable() const { return done_; }
     std::size_t redoable() const { return strokes_.size() - done_; }
@@ -62,21 +92,45 @@ private:
     // (before in the high nibble, after in the low one; equal for a cell the
     // stroke did not change).
     struct Stroke {
-        std::vector<std::uint16_t> cells;  // the list form
-        std::vector<std::uint8_t> colours;
+        HistoryStep::Kind kind = HistoryStep::Kind::cells;
+        int frame = 0;
+        std::vector<std::uint16_t> cells;   // the list form
+        std::vector<std::uint8_t> colours;  // or a whole frame's cells, for a frame added or taken out
         bool dense = false;
     };
 
     void finishStroke();
+    void keep(Stroke stroke);
+    HistoryStep stepOf(const Stroke& stroke) const;
     std::vector<CellChange> changesOf(const Stroke& stroke) const;
 
     int cells_ = 0;
     std::deque<Stroke> strokes_;
     std::size_t done_ = 0;  // strokes_[0, done_) can be undone, the rest redone
     bool open_ = false;
+    int openFrame_ = 0;
+    std::uint64_t serial_ = 0;  // of the stroke begun last
     // The open stroke: each painted cell's slot in `painting_`, or -1.
     std::vector<int> slot_;
     std::vector<CellChange> painting_;
+};
+
+// A stroke open for as long as the scope lives: it begins when the scope is
+// made and ends when it goes, also when an error or an ending unwinds through
+// it. A stroke that the history has ended meanwhile (a space paint began one
+// of its own, or an undo came) is not ended again.
+class StrokeScope {
+public:
+    StrokeScope(StrokeHistory& history, int frame) : history_(history), serial_(history.beginStroke(frame)) {}
+    ~StrokeScope() { history_.endStroke(serial_); }
+    StrokeScope(const StrokeScope&) = delete;
+    StrokeScope& operator=(const StrokeScope&) = delete;
+
+    bool open() const { return history_.isOpen(serial_); }
+
+private:
+    StrokeHistory& history_;
+    std::uint64_t serial_;
 };
 
 }  // namespace morv::editor

@@ -1,12 +1,12 @@
 // The display adapter's colours as the window shows them, each 6-bit
-// component widened to 8 bits (platform/ega_colours.h).
+// component widened to 8 bits (platform/display_colours.h).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <span>
 
-#include "platform/ega_colours.h"
+#include "platform/display_colours.h"
 #include "platform/host.h"
 
 namespace morv::platform {

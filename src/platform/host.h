@@ -12,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 
@@ -35,6 +36,12 @@ struct PixelRect {
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
+struct PixelPoint {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
+};
+
 enum class PointerShape {
     arrow,  // white with a black outline, the hot spot at its tip
 };
@@ -48,6 +55,43 @@ struct PointerView {
     PointerShape shape = PointerShape::arrow;
     friend bool operator==(const PointerView&, const PointerView&) = default;
 };
+
+// A box the program marks on the picture, drawn by the host over it (and
+// under the pointer) as a checkerboard of black and white pixels, visible
+// on every colour, and never into the pages. The editor marks a line's
+// first cell with it.
+struct MarkView {
+    bool shown = false;
+    PixelRect box;  // in pixels of the frame
+    friend bool operator==(const MarkView&, const MarkView&) = default;
+};
+
+// What shows under and around a part of the picture, drawn by the host and
+// never into the pages: inside `area` every pixel of attribute 0 shows the
+// pattern instead, and so does a ring `margin` pixels wide just outside the
+// area's one-pixel border. The editor shows its preview over one, to see
+// colour 0 as see-through.
+enum class BackdropPattern {
+    none,
+    checkerboard,   // 4 by 4 squares of attributes 7 and 8
+    colourStripes,  // vertical stripes 2 pixels wide of attributes 0 to 15 in turn
+};
+struct BackdropView {
+    BackdropPattern pattern = BackdropPattern::none;
+    PixelRect area;
+    int margin = 0;
+    friend bool operator==(const BackdropView&, const BackdropView&) = default;
+};
+// The attribute the pattern shows at frame pixel (x, y), counted from the
+// outer corner of the ring.
+constexpr std::uint8_t backdropAttribute(const BackdropView& b, int x, int y) {
+    const int dx = x - (b.area.x - b.margin - 1);
+    const int dy = y - (b.area.y - b.margin - 1);
+    if (b.pattern == BackdropPattern::checkerboard) {
+        return ((dx / 4 + dy / 4) % 2) == 0 ? 7 : 8;
+    }
+    return static_cast<std::uint8_t>((dx / 2) % 16);
+}
 
 // Where typing lands in a line input: a block in the colour of `attribute`
 // drawn over the picture, as a PC's text cursor is. The host blinks it,
@@ -77,6 +121,8 @@ struct Frame {
     std::span<const PixelRect> changed;
     PointerView pointer;
     CaretView caret;
+    MarkView mark;
+    BackdropView backdrop;
 };
 
 // Modifier keys held when a key event happened.
@@ -158,6 +204,17 @@ public:
 
     // Whether a pointing device is attached: the mouse driver answers only then.
     virtual bool hasMouse() const = 0;
+
+    // Where the pointer is now, in the pixels of a frame of the given size
+    // shown in the window, when the host knows it without a report of its
+    // own (a pointer resting over a window that has just appeared, or one
+    // whose last report was in the pixels of another screen mode). A host
+    // whose reports always arrive in the frame's pixels knows nothing more.
+    virtual std::optional<PixelPoint> pointerPosition(int frameWidth, int frameHeight) const {
+        (void)frameWidth;
+        (void)frameHeight;
+        return std::nullopt;
+    }
 };
 
 }  // namespace morv::platform

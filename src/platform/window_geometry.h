@@ -7,12 +7,6 @@
 
 namespace morv::platform {
 
-struct PixelPoint {
-    int x = 0;
-    int y = 0;
-    friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
-};
-
 // The picture's rectangle in a window (or drawable) of the given size.
 PixelRect letterbox(int windowWidth, int windowHeight);
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ega_colours.h"
+#include "platform/display_colours.h"
 
 namespace morv::pngread {
 

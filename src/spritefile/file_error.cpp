@@ -1,14 +1,21 @@
 #include "spritefile/file_error.h"
 
-#include "spritefile/message_table.h"
-
 #include <cerrno>
 #include <cstring>
 
 namespace morv::spritefile {
 
 std::string_view fileErrorMessage(FileError error) {
-    return error == FileError::none ? std::string_view{} : messageOfError(static_cast<int>(error));
+    switch (error) {
+    case FileError::none: return "";
+    case FileError::badFileName: return "Bad file name or number";
+    case FileError::diskFull: return "Disk full";
+    case FileError::tooManyFiles: return "Too many files";
+    case FileError::permissionDenied: return "Permission denied";
+    case FileError::pathFileAccess: return "Path/File access error";
+    case FileError::pathNotFound: return "Path not found";
+    }
+    return "";
 }
 
 namespace {

@@ -1,5 +1,5 @@
 // The file errors a save can end with, numbered as in the system's message
-// table (spritefile/message_table.h, which the device services read too),
+// table (devices/message_table.h: the device services report them),
 // and the finer reason behind each, for a program that can say more than a
 // number.
 #pragma once

@@ -37,7 +37,7 @@ protected:
     std::vector<std::string> log;
 
     void bind(int key, const std::string& name) {
-        trap.onKey(static_cast<std::int16_t>(key), [this, name] { log.push_back(name); });
+        trap.bind(static_cast<std::int16_t>(key), [this, name] { log.push_back(name); });
     }
 };
 
@@ -73,7 +73,7 @@ TEST_F(KeyTrapTest, StateTable) {
              t.disableAllKeys();
          },
          State::off},
-        {"onKey keeps state", [](KeyTrap& t) { t.onKey(1, [] {}); }, State::off},
+        {"bind keeps state", [](KeyTrap& t) { t.bind(1, [] {}); }, State::off},
     };
     for (const Case& c : cases) {
         NoInput in;
@@ -85,12 +85,12 @@ TEST_F(KeyTrapTest, StateTable) {
 
 TEST_F(KeyTrapTest, TwoKeysCollectedTogetherRunInAscendingOrderTheSecondNestedInTheFirst) {
     trap.enableAllKeys();
-    trap.onKey(11, [this] {
+    trap.bind(11, [this] {
         log.push_back("up begins");
         trap.dispatchPendingKeys();
         log.push_back("up ends");
     });
-    trap.onKey(1, [this] {
+    trap.bind(1, [this] {
         log.push_back("F1 begins");
         trap.dispatchPendingKeys();
         log.push_back("F1 ends");
@@ -104,7 +104,7 @@ TEST_F(KeyTrapTest, TwoKeysCollectedTogetherRunInAscendingOrderTheSecondNestedIn
 TEST_F(KeyTrapTest, PressesDuringOwnHandlerCollapseIntoOneRunAfterIt) {
     trap.enableAllKeys();
     int runs = 0;
-    trap.onKey(3, [&] {
+    trap.bind(3, [&] {
         ++runs;
         if (runs == 1) {
             for (int i = 0; i < 5; ++i) {
@@ -130,7 +130,7 @@ TEST_F(KeyTrapTest, EnableInsideHandlerEndsSuspensionSoTheKeyNests) {
     int depth = 0;
     int maxDepth = 0;
     int runs = 0;
-    trap.onKey(13, [&] {
+    trap.bind(13, [&] {
         ++runs;
         ++depth;
         maxDepth = std::max(maxDepth, depth);
@@ -162,7 +162,7 @@ TEST_F(KeyTrapTest, DisableDropsRememberedPressesAndOffPressesGoToTheQueue) {
 
 TEST_F(KeyTrapTest, HandlerLeavingItsKeyOffKeepsItOff) {
     trap.enableAllKeys();
-    trap.onKey(1, [this] { trap.disableAllKeys(); });
+    trap.bind(1, [this] { trap.disableAllKeys(); });
     trap.recognise(down(scanF1));
     trap.dispatchPendingKeys();
     EXPECT_EQ(trap.state(1), State::off);
@@ -263,12 +263,12 @@ TEST_F(KeyTrapTest, APressGivenDirectlyIsTakenAsARecognisedOne) {
         {"on", [](KeyTrap& t) { t.enableAllKeys(); }, 10, true, 1},
         {"off again", [](KeyTrap& t) { t.enableAllKeys(), t.disableAllKeys(); }, 10, false, 0},
         {"no key number", [](KeyTrap& t) { t.enableAllKeys(); }, 0, false, 0},
-        {"beyond the last key number", [](KeyTrap& t) { t.enableAllKeys(); }, 32, false, 0},
+        {"beyond the last key number", [](KeyTrap& t) { t.enableAllKeys(); }, KeyTrap::keyCount + 1, false, 0},
     };
     for (const Case& c : cases) {
         KeyTrap t{input};
         int runs = 0;
-        t.onKey(10, [&] { ++runs; });
+        t.bind(10, [&] { ++runs; });
         c.setUp(t);
         EXPECT_EQ(t.press(c.key), c.taken) << c.what;
         t.dispatchPendingKeys();
@@ -280,7 +280,7 @@ TEST_F(KeyTrapTest, APressGivenDirectlyIsTakenAsARecognisedOne) {
 TEST_F(KeyTrapTest, APressGivenDirectlyWhileTheHandlerRunsRunsItOnceMoreAfterwards) {
     int runs = 0;
     trap.enableAllKeys();
-    trap.onKey(10, [&] {
+    trap.bind(10, [&] {
         if (++runs == 1) {
             EXPECT_TRUE(trap.press(10));
             EXPECT_TRUE(trap.press(10));
@@ -295,23 +295,65 @@ TEST_F(KeyTrapTest, APressGivenDirectlyWhileTheHandlerRunsRunsItOnceMoreAfterwar
     EXPECT_EQ(runs, 2);
 }
 
+TEST_F(KeyTrapTest, AKeyDefinedWithItsShiftStateComesBeforeOneForEveryState) {
+    using Shift = KeyTrap::ShiftState;
+    constexpr std::uint8_t scanRight = 0x4D;
+    constexpr std::uint8_t scanF = 0x21;
+    struct Case {
+        const char* what;
+        std::uint8_t scan;
+        bool extended;
+        platform::KeyModifiers held;
+        const char* runs;  // nullptr: not trapped
+    };
+    const Case cases[] = {
+        {"arrow", scanRight, true, {}, "arrow"},
+        {"Shift+arrow", scanRight, true, {.shift = true}, "shift arrow"},
+        {"Ctrl+arrow", scanRight, true, {.ctrl = true}, "ctrl arrow"},
+        {"Alt+arrow", scanRight, true, {.alt = true}, "arrow"},
+        {"Ctrl+Shift+arrow", scanRight, true, {.shift = true, .ctrl = true}, "arrow"},
+        {"f", scanF, false, {}, "letter"},
+        {"F with Shift", scanF, false, {.shift = true}, "letter"},
+        {"Ctrl+F", scanF, false, {.ctrl = true}, nullptr},
+        {"Alt+Shift+F", scanF, false, {.shift = true, .alt = true}, nullptr},
+    };
+    for (const Case& c : cases) {
+        KeyTrap t{input};
+        std::vector<std::string> ran;
+        t.defineKey(15, {.scanCode = scanRight, .extended = true});
+        t.defineKey(32, {.scanCode = scanRight, .extended = true, .shift = Shift{.shift = true}});
+        t.defineKey(33, {.scanCode = scanRight, .extended = true, .shift = Shift{.ctrl = true}});
+        t.defineKey(KeyTrap::keyCount, {.scanCode = scanF, .shift = Shift{}, .eitherShift = true});
+        t.enableAllKeys();
+        for (const auto& [key, name] : {std::pair{15, "arrow"}, std::pair{32, "shift arrow"},
+                                        std::pair{33, "ctrl arrow"}, std::pair{KeyTrap::keyCount, "letter"}}) {
+            t.bind(static_cast<std::int16_t>(key), [&ran, name = std::string(name)] { ran.push_back(name); });
+        }
+        platform::KeyEvent e = down(c.scan, c.extended);
+        e.modifiers = c.held;
+        EXPECT_EQ(t.recognise(e), c.runs != nullptr) << c.what;
+        t.dispatchPendingKeys();
+        EXPECT_EQ(ran, c.runs ? std::vector<std::string>{c.runs} : std::vector<std::string>{}) << c.what;
+    }
+}
+
 TEST_F(KeyTrapTest, OnlyProgramDefinedKeysCanBeDefined) {
     for (const int key : {1, 10, 14, 26, 30, 31}) {
         EXPECT_THROW(trap.defineKey(key, {.scanCode = 0x2C}), ProgramError) << key;
         EXPECT_THROW(trap.undefineKey(key), ProgramError) << key;
     }
-    for (const int key : {15, 19, 25}) {
+    for (const int key : {15, 19, 25, 32, KeyTrap::keyCount}) {
         EXPECT_NO_THROW(trap.defineKey(key, {.scanCode = 0x2C})) << key;
         EXPECT_NO_THROW(trap.undefineKey(key)) << key;
     }
 }
 
 TEST_F(KeyTrapTest, OnKeyRangeCheck) {
-    for (const int key : {0, 26, 27, 28, 29, 32, -1}) {
-        EXPECT_THROW(trap.onKey(static_cast<std::int16_t>(key), [] {}), ProgramError) << key;
+    for (const int key : {0, 26, 27, 28, 29, KeyTrap::keyCount + 1, -1}) {
+        EXPECT_THROW(trap.bind(static_cast<std::int16_t>(key), [] {}), ProgramError) << key;
     }
-    for (const int key : {1, 14, 15, 25, 30, 31}) {
-        EXPECT_NO_THROW(trap.onKey(static_cast<std::int16_t>(key), [] {})) << key;
+    for (const int key : {1, 14, 15, 25, 30, 31, 32, KeyTrap::keyCount}) {
+        EXPECT_NO_THROW(trap.bind(static_cast<std::int16_t>(key), [] {})) << key;
     }
 }
 
@@ -326,7 +368,7 @@ TEST_F(KeyTrapTest, BlockedDispatchRunsNothing) {
 
 TEST_F(KeyTrapTest, RunawayNestingStopsWithUntrappedOutOfStackSpace) {
     trap.enableAllKeys();
-    trap.onKey(13, [this] {
+    trap.bind(13, [this] {
         trap.enableAllKeys();
         trap.recognise(down(scanKeypadRight));
         trap.dispatchPendingKeys();

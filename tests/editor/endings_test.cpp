@@ -125,33 +125,37 @@ TEST_F(EndingsTest, TheQuitQuestionAndAnAnswerThatIsNotOneField) {
     EXPECT_TRUE(at("after").pointerVisible);
 }
 
-TEST_F(EndingsTest, AnErrorDuringTheFarewellShowsTheFatalErrorScreenOverIt) {
-    // The farewell screen is smaller than the editor's: an arrow pressed
-    // during its wait runs after the wait and cannot place the cursor image
-    // at a cell beyond x = 314.
-    openEditor(script, 40, 10);
-    for (int i = 0; i < 33; ++i) script.press(keys::keypadRight);
-    script.press(keys::f(10)).line("y");
-    checkpoint("farewell");
-    script.press(keys::keypadUp);
-    checkpoint("fatal");
-    script.press(keys::escape).checkpoint("later");
-    const RunOutcome outcome = run();
-    ASSERT_FALSE(outcome.scriptExhausted());
-    EXPECT_EQ(*outcome.ending, EndReason::fatalError);
-
-    const platform::Snapshot& s = at("fatal");
-    ASSERT_EQ(s.width, 320);
-    ASSERT_EQ(s.height, 200);
-    // Mode 13 was already set, so nothing was cleared.
-    EXPECT_EQ(s.textRow(10), row40(from(10, "good bye!!!")));
-    EXPECT_EQ(s.textRow(11), row40("GAME OVER. (sorry,fatal error!!)"));
-    EXPECT_EQ(s.textRow(12), row40(""));
-    EXPECT_EQ(s.textAttribute(11, 1), 1);
-    EXPECT_EQ(s.textAttribute(11, 32), 1);
-    EXPECT_EQ(s.bells, at("farewell").bells + 1);
-    EXPECT_FALSE(host.hasCheckpoint("later")) << "a key ends the wait";
-    EXPECT_TRUE(allBlack(host.current()));
+TEST_F(EndingsTest, AConfirmedQuitRunsNoHandlerPressedAfterIt) {
+    // The farewell screen is smaller than the editor's: an arrow's handler run
+    // there could not place the cursor image at a cell beyond x = 314, and the
+    // confirmed quit would end in the fatal-error screen. The arrow only ends
+    // the farewell's wait, whether the quit was asked on its own or inside the
+    // save question.
+    struct Case {
+        const char* name;
+        std::function<void(platform::Script&)> quit;
+    };
+    const Case cases[] = {
+        {"F10", [](platform::Script& s) { s.press(keys::f(10)).line("y"); }},
+        {"F10 in the save question",
+         [](platform::Script& s) { s.press(keys::f(3)).press(keys::f(10)).line("n").line("y"); }},
+    };
+    for (const Case& c : cases) {
+        platform::HeadlessHost h;
+        platform::Script& s = h.script();
+        openEditor(s, 40, 10);
+        for (int i = 0; i < 33; ++i) s.press(keys::keypadRight);
+        c.quit(s);
+        s.checkpoint("farewell").press(keys::keypadUp).press(keys::keypadRight).checkpoint("later");
+        const RunOutcome outcome = runEditor(h);
+        ASSERT_FALSE(outcome.scriptExhausted()) << c.name;
+        EXPECT_EQ(*outcome.ending, EndReason::quitConfirmed) << c.name;
+        const platform::Snapshot& farewell = h.checkpoint("farewell");
+        EXPECT_EQ(farewell.textRow(10), row40(from(10, "good bye!!!"))) << c.name;
+        EXPECT_EQ(h.bellCount(), farewell.bells) << c.name << ": no fatal error's bell";
+        EXPECT_FALSE(h.hasCheckpoint("later")) << c.name << ": the key ended the wait and the program";
+        EXPECT_TRUE(allBlack(h.current())) << c.name;
+    }
 }
 
 TEST_F(EndingsTest, HandlersNestedTooDeepGiveTheUnhandledErrorReport) {

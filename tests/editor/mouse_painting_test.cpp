@@ -1,11 +1,13 @@
 // Painting with the left mouse button, through the whole program.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "support/editor_fixture.h"
 #include "support/frame_probes.h"
+#include "support/temp_dir.h"
 
 namespace morv::testing {
 namespace {
@@ -197,6 +199,48 @@ TEST_F(MousePaintingTest, TheRightButtonPicksNothingBehindADialog) {
     EXPECT_EQ(at("picked").pixel(72, 5), 3);
     EXPECT_EQ(at("painted").pixel(72, 5), 4);
     EXPECT_TRUE(cellFilled(at("painted"), 1, 0, 4)) << "no pick while the dialog's page showed";
+}
+
+TEST_F(MousePaintingTest, ClicksOnADialogAreNeverPaintedOnTheEditorsPage) {
+    // Cell (1, 0) is colour 3, the current colour 4. While each dialog shows,
+    // a left click over cell (5, 5) and a right click over cell (1, 0).
+    const TempDir dir;
+    const auto clicks = [](platform::Script& s) -> platform::Script& {
+        s.pointer(insideX(5), insideY(5)).button(left, true).button(left, false);
+        return s.pointer(insideX(1), insideY(0)).button(right, true).button(right, false);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(platform::Script&)> dialog;
+    };
+    const Case cases[] = {
+        {"the quit question", [&](platform::Script& s) { clicks(s.press(keys::f(10))).line("n"); }},
+        {"the save question", [&](platform::Script& s) { clicks(s.press(keys::f(3))).line("n"); }},
+        {"the file name",
+         [&](platform::Script& s) {
+             clicks(s.press(keys::f(3)).line("y")).line(dir.file("a.spr")).press(keys::escape);
+         }},
+        {"the wait after \"have been saved.\"",
+         [&](platform::Script& s) {
+             clicks(s.press(keys::f(3)).line("y").line(dir.file("b.spr"))).press(keys::escape);
+         }},
+    };
+    for (const Case& c : cases) {
+        platform::HeadlessHost h;
+        platform::Script& s = h.script();
+        openEditor(s, 10, 10);
+        s.press(keys::f(1)).press(keys::f(1)).press(keys::keypadRight).press(keys::space);  // (1, 0) in 3
+        s.press(keys::f(1)).press(keys::keypadLeft).idle(2);                                // colour 4
+        s.checkpoint("before");
+        c.dialog(s);
+        s.idle(3).checkpoint("after");
+        EXPECT_TRUE(runEditor(h).scriptExhausted()) << c.name;
+        const platform::Snapshot& after = h.checkpoint("after");
+        EXPECT_FALSE(cellFilled(after, 5, 5, 4)) << c.name;
+        EXPECT_EQ(after.pixel(45, 55), 0) << c.name;
+        EXPECT_EQ(after.pixel(72, 5), 4) << c.name << ": the colour is still the one chosen";
+        EXPECT_EQ(belowHeader(after), belowHeader(h.checkpoint("before"))) << c.name;
+    }
 }
 
 TEST_F(MousePaintingTest, HeldButtonRepaintsTheSameCellWithoutChangingThePicture) {

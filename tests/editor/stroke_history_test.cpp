@@ -45,11 +45,11 @@ TEST(StrokeHistory, UndoAndRedoGiveBackTheChangesInEitherForm) {
         EXPECT_EQ(h.storedBytes(), c.bytes) << c.count;
         const auto undone = h.undo();
         ASSERT_TRUE(undone.has_value()) << c.count;
-        EXPECT_EQ(sorted(*undone), changes) << c.count;
+        EXPECT_EQ(sorted(undone->changes), changes) << c.count;
         EXPECT_FALSE(h.undo().has_value()) << c.count;
         const auto redone = h.redo();
         ASSERT_TRUE(redone.has_value()) << c.count;
-        EXPECT_EQ(sorted(*redone), changes) << c.count;
+        EXPECT_EQ(sorted(redone->changes), changes) << c.count;
         EXPECT_FALSE(h.redo().has_value()) << c.count;
     }
 }
@@ -61,7 +61,7 @@ TEST(StrokeHistory, ACellPaintedTwiceKeepsItsFirstColourAndItsLast) {
     h.paint(3, 5, 7);
     h.paint(4, 2, 2);  // unchanged: not kept
     h.endStroke();
-    EXPECT_EQ(h.undo(), (std::vector<CellChange>{{3, 0, 7}}));
+    EXPECT_EQ(h.undo()->changes, (std::vector<CellChange>{{3, 0, 7}}));
 }
 
 TEST(StrokeHistory, MemoryStaysBoundedAtTheLimit) {

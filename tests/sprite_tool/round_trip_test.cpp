@@ -163,6 +163,46 @@ INSTANTIATE_TEST_SUITE_P(Factors, Scale, ::testing::Values(1, 2, 5, 64), [](cons
     return nameOf({"By", test.param});
 });
 
+// A thumbnailer asks for a size: the picture takes the largest whole scale
+// whose longer side fits it, and never less than one pixel a cell.
+struct SizeCase {
+    int w, h, size;
+    int scale;  // worked out by hand: max(1, size / max(w, h))
+};
+
+class ThumbnailSize : public ToolTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(ThumbnailSize, TakesTheLargestWholeScaleThatFits) {
+    const auto [w, h, size, scale] = GetParam();
+    put("a.spr", spritefile::encodeSpriteFile(spritefile::savedData(w, h, patternPixel)));
+    const ToolRun r = run({"topng", at("a.spr"), at("a.png"), "--size", std::to_string(size)});
+    ASSERT_EQ(r.code, ExitCode::success) << r.err;
+    EXPECT_EQ(r.err, "");
+    const ReadPng png = readPng(get("a.png"));
+    ASSERT_TRUE(png.ok);
+    ASSERT_EQ(png.width, w * scale);
+    ASSERT_EQ(png.height, h * scale);
+    for (int y = 0; y < png.height; ++y) {
+        for (int x = 0; x < png.width; ++x) {
+            ASSERT_EQ(png.pixels[static_cast<std::size_t>(y * png.width + x)],
+                      defaultColours[static_cast<std::size_t>(patternPixel(x / scale, y / scale))])
+                << x << "," << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ThumbnailSize,
+                         ::testing::Values(SizeCase{16, 16, 128, 8},    // fills the size exactly
+                                           SizeCase{16, 16, 127, 7},    // one short: the scale below
+                                           SizeCase{90, 49, 128, 1},    // the width decides
+                                           SizeCase{90, 49, 256, 2},
+                                           SizeCase{10, 30, 256, 8},    // the height decides
+                                           SizeCase{1, 1, 4096, 4096},  // beyond the largest --scale
+                                           SizeCase{90, 49, 64, 1}),    // larger than the size: scale 1
+                         [](const auto& test) {
+                             return nameOf({"W", test.param.w, "H", test.param.h, "Size", test.param.size});
+                         });
+
 TEST_F(ToolTest, ScaleAlsoTakesEqualsForm) {
     put("a.spr", spritefile::encodeSpriteFile(spritefile::savedData(3, 2, patternPixel)));
     ASSERT_EQ(run({"topng", "--scale=3", at("a.spr"), at("a.png")}).code, ExitCode::success);

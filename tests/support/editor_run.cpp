@@ -23,8 +23,14 @@ RunOutcome runEditor(platform::Host& host, spritefile::FileSystem& files) {
 
 RunOutcome runEditor(platform::Host& host, spritefile::FileSystem& files,
                      const std::optional<spritefile::SpritePixels>& sprite) {
+    return runEditor(host, files,
+                     sprite ? std::vector<spritefile::SpritePixels>{*sprite} : std::vector<spritefile::SpritePixels>{});
+}
+
+RunOutcome runEditor(platform::Host& host, spritefile::FileSystem& files,
+                     const std::vector<spritefile::SpritePixels>& frames) {
     try {
-        editor::runProgram(host, files, sprite);
+        editor::runProgram(host, files, frames);
     } catch (const devices::EndSignal& end) {
         return RunOutcome{end.reason};
     } catch (const platform::ScriptExhausted&) {

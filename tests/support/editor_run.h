@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "devices/error.h"
 #include "platform/headless/headless_host.h"
@@ -23,6 +24,9 @@ RunOutcome runEditor(platform::Host& host, spritefile::FileSystem& files);
 // A run that continues `sprite` in place of the size prompt.
 RunOutcome runEditor(platform::Host& host, spritefile::FileSystem& files,
                      const std::optional<spritefile::SpritePixels>& sprite);
+// A run that continues the frames of a sprite, all of one size.
+RunOutcome runEditor(platform::Host& host, spritefile::FileSystem& files,
+                     const std::vector<spritefile::SpritePixels>& frames);
 
 // Script steps that bring a run to the editor screen with a sprite of the
 // given size: a key to leave the instruction screen, then the size.

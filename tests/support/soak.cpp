@@ -44,6 +44,18 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Whether any pixel of the preview on page 0 is not the sprite's cell.
+bool previewDiffers(const devices::Screen& screen, const editor::Sprite& sprite) {
+    for (int j = 0; j < sprite.height(); ++j) {
+        for (int i = 0; i < sprite.width(); ++i) {
+            if (screen.pixel(0, 40 + i, 50 + j) != sprite.at(i, j)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void generate(platform::Script& script, std::mt19937_64& random, long actions, const std::filesystem::path& dir,
               std::vector<std::filesystem::path>& saveNames) {
     const platform::PcKey moves[] = {keys::keypadUp, keys::keypadDown, keys::keypadLeft, keys::keypadRight,
@@ -69,8 +81,23 @@ void generate(platform::Script& script, std::mt19937_64& random, long actions, c
             script.press(keys::f(2));
         } else if (p < 92) {
             script.idle(static_cast<int>(random() % 5) + 1);
-        } else if (p < 95) {
+        } else if (p < 94) {
             script.press(keys::f(static_cast<int>(random() % 6) + 4));
+        } else if (p < 95) {
+            // An editing command of the editor's page: a letter, Esc, or an
+            // arrow with Shift or Ctrl (Ctrl then let go or not).
+            const platform::PcKey commands[] = {{0x21}, {0x13}, {0x23}, {0x2F}, {0x19}, {0x26}, keys::escape};
+            const int pick = static_cast<int>(random() % 9);
+            if (pick < 7) {
+                script.press(commands[pick]);
+            } else {
+                const platform::KeyModifiers held = pick == 7 ? platform::KeyModifiers{.shift = true}
+                                                              : platform::KeyModifiers{.ctrl = true};
+                script.press(moves[4 + random() % 4], held);
+                if (random() % 2 == 0) {
+                    script.keyUp(pick == 7 ? keys::leftShift : keys::leftCtrl);
+                }
+            }
         } else if (p < 97) {
             script.press(keys::f(10)).line(random() % 2 == 0 ? "n" : "No");
         } else if (random() % 8 == 0) {
@@ -109,6 +136,7 @@ SoakReport runSoak(std::uint64_t seed, long actions, const std::filesystem::path
     report.saves = static_cast<int>(saveNames.size());
 
     std::size_t nextToVerify = 0;
+    bool differenceReported = false;
     auto problem = [&](std::string text) {
         if (report.problems.size() < 20) {
             report.problems.push_back(std::move(text));
@@ -125,6 +153,15 @@ SoakReport runSoak(std::uint64_t seed, long actions, const std::filesystem::path
         if (s.currentColour < 0 || s.currentColour > 15) {
             problem("colour " + std::to_string(s.currentColour));
         }
+        // The sprite the editor keeps is what its preview shows, and so what
+        // a save would capture.
+        const editor::Sprite& sprite = editor->sprite();
+        if (sprite.width() != s.spriteWidth || sprite.height() != s.spriteHeight) {
+            problem("the sprite is " + std::to_string(sprite.width()) + "x" + std::to_string(sprite.height()));
+        } else if (!differenceReported && previewDiffers(machine->screen(), sprite)) {
+            differenceReported = true;  // once tells it
+            problem("the sprite differs from its preview");
+        }
         // A save's file has just been written when its closing wait starts;
         // the preview on page 0 is still what the save captured.
         while (nextToVerify < saveNames.size() && std::filesystem::exists(saveNames[nextToVerify])) {
@@ -140,14 +177,14 @@ SoakReport runSoak(std::uint64_t seed, long actions, const std::filesystem::path
                 bool same = true;
                 for (int j = 0; j < s.spriteHeight && same; ++j) {
                     for (int i = 0; i < s.spriteWidth && same; ++i) {
-                        same = spritefile::recordPixel(data, s.spriteWidth, i, j) ==
-                               machine->screen().pixel(0, 40 + i, 50 + j);
+                        const std::uint8_t saved = spritefile::recordPixel(data, s.spriteWidth, i, j);
+                        same = saved == machine->screen().pixel(0, 40 + i, 50 + j) && saved == sprite.at(i, j);
                     }
                 }
                 if (same) {
                     ++report.savesVerified;
                 } else {
-                    problem(saveNames[nextToVerify].string() + " does not hold the preview");
+                    problem(saveNames[nextToVerify].string() + " does not hold the preview and the sprite");
                 }
             }
             ++nextToVerify;
@@ -156,7 +193,7 @@ SoakReport runSoak(std::uint64_t seed, long actions, const std::filesystem::path
 
     devices::Machine theMachine(observed);
     spritefile::PosixFileSystem files;
-    editor::Editor theEditor(theMachine, files, nullptr);
+    editor::Editor theEditor(theMachine, files);
     machine = &theMachine;
     editor = &theEditor;
     try {

@@ -747,10 +747,17 @@ def run_continue(session, path, saved):
     s.find_window()
     mode12, mode9 = s.view(12), s.view(9)
     s.wait_for('instruction screen before the opened sprite', check_instruction_screen(mode12))
+    # The pointer comes to rest over the window while the instruction screen
+    # shows, in that screen's pixels, and only a key is used up to the editor
+    # screen: the arrow is drawn where the pointer really is, held to the grid.
+    resting = (172, 73)
+    s.pointer_to(mode9, *resting)
     s.key('space')  # leaves the instruction screen and paints nothing
 
     m = EditorModel(saved.width, saved.height)
     m.cells = dict(saved.cells)
+    m.move_pointer(*resting)
+    s.wait_for('the opened sprite, the arrow where the pointer rests', check_editor(mode9, m))
     s.pointer_to(mode9, 639, 349)
     m.move_pointer(639, 349)
     s.wait_for('the opened sprite', check_editor(mode9, m))

@@ -1,5 +1,6 @@
 #include "sprite_tool.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <optional>
@@ -28,6 +29,8 @@ using spritefile::SpriteFileRead;
 
 constexpr const char* program = "morvantilux-sprite";
 constexpr int maxScale = 64;
+// The largest --size: what desktop thumbnailers ask for is 128 to 1024.
+constexpr int maxThumbnailSize = 4096;
 // Keeps every command within 64 MB whatever its input: a picture of at most
 // 32 M pixels (the editor's largest sprite at scale 64 is 18 M). PNG files are
 // bounded by the shared reader (pngread::maxPngFileSize).
@@ -39,8 +42,11 @@ constexpr const char* usageText =
     "Commands:\n"
     "  info FILE                       show the header, the image's size, whether the\n"
     "                                  record is whole or cut short, and the padding\n"
-    "  topng FILE OUT.png [--scale N]  draw the sprite in the default 16 colours as an\n"
-    "                                  indexed PNG, each pixel N by N (1 to 64)\n"
+    "  topng FILE OUT.png [--scale N | --size S]\n"
+    "                                  draw the sprite in the default 16 colours as an\n"
+    "                                  indexed PNG, each pixel N by N (1 to 64), or at\n"
+    "                                  the largest whole scale whose longer side is at\n"
+    "                                  most S pixels (1 to 4096; at least scale 1)\n"
     "  frompng IN.png OUT              write the sprite file the editor saves for the\n"
     "                                  picture's pixels (at most 90 by 49)\n"
     "  tosource FILE [--c | --data]    print the data as a C array of bytes (--c, the\n"
@@ -167,24 +173,48 @@ ExitCode Command::info(const Words& w) {
     return ExitCode::success;
 }
 
+// A whole number from `low` to `high`, or nothing.
+std::optional<int> wholeNumber(const std::string& text, int low, int high) {
+    int value = 0;
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last || value < low || value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 ExitCode Command::topng(const Words& w) {
     if (w.positional.size() != 2) {
         return usage("topng takes FILE and OUT.png");
     }
     int scale = 1;
+    std::optional<int> size;  // the longest side the picture may have
+    bool scaleGiven = false;
     for (const auto& [name, value] : w.options) {
-        if (name != "--scale") {
+        if (name != "--scale" && name != "--size") {
             return usage("topng does not know the option " + name);
         }
         if (!value) {
-            return usage("--scale needs a number");
+            return usage(name + " needs a number");
         }
-        const char* first = value->data();
-        const char* last = first + value->size();
-        const auto [end, ec] = std::from_chars(first, last, scale);
-        if (ec != std::errc() || end != last || scale < 1 || scale > maxScale) {
-            return usage("--scale takes a whole number from 1 to 64, not '" + *value + "'");
+        if (name == "--scale") {
+            const auto n = wholeNumber(*value, 1, maxScale);
+            if (!n) {
+                return usage("--scale takes a whole number from 1 to 64, not '" + *value + "'");
+            }
+            scale = *n;
+            scaleGiven = true;
+        } else {
+            size = wholeNumber(*value, 1, maxThumbnailSize);
+            if (!size) {
+                return usage("--size takes a whole number from 1 to 4096, not '" + *value + "'");
+            }
         }
+    }
+    if (scaleGiven && size) {
+        return usage("topng takes one of --scale and --size");
     }
     const std::string& path = w.positional[0];
     const std::string& outPath = w.positional[1];
@@ -193,6 +223,11 @@ ExitCode Command::topng(const Words& w) {
         return badInput(path, file.error);
     }
     const SpriteFileInfo& i = file.info;
+    if (size) {
+        // The largest whole scale that keeps the longer side within the
+        // size a thumbnail may have, but never below 1.
+        scale = std::max(1, *size / std::max(i.width, i.height));
+    }
     const std::size_t pixels = static_cast<std::size_t>(i.width) * static_cast<std::size_t>(i.height) *
                                static_cast<std::size_t>(scale) * static_cast<std::size_t>(scale);
     if (pixels > maxPicturePixels) {
@@ -272,9 +307,9 @@ std::optional<Words> splitWords(std::span<const std::string> args, std::string& 
             const auto eq = a.find('=');
             if (eq != std::string::npos) {
                 w.options.emplace_back(a.substr(0, eq), a.substr(eq + 1));
-            } else if (a == "--scale") {
+            } else if (a == "--scale" || a == "--size") {
                 if (k + 1 >= args.size()) {
-                    error = "--scale needs a number";
+                    error = a + " needs a number";
                     return std::nullopt;
                 }
                 w.options.emplace_back(a, args[++k]);

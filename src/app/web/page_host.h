@@ -30,6 +30,9 @@ public:
     std::int64_t nowMs() override { return web_.nowMs(); }
     void beep() override { web_.beep(); }
     bool hasMouse() const override { return web_.hasMouse(); }
+    std::optional<platform::PixelPoint> pointerPosition(int frameWidth, int frameHeight) const override {
+        return web_.pointerPosition(frameWidth, frameHeight);
+    }
 
 private:
     void look(const platform::Frame& frame);

@@ -179,6 +179,8 @@ void HeadlessHost::present(const Frame& frame) {
     frame_.pointerX = frame.pointer.x;
     frame_.pointerY = frame.pointer.y;
     frame_.caret = frame.caret;
+    frame_.mark = frame.mark;
+    frame_.backdrop = frame.backdrop;
 }
 
 Snapshot HeadlessHost::current() const {

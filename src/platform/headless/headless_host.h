@@ -37,6 +37,8 @@ struct Snapshot {
     int pointerX = 0;
     int pointerY = 0;
     CaretView caret;
+    MarkView mark;
+    BackdropView backdrop;
     int bells = 0;
 
     std::uint8_t pixel(int x, int y) const {

@@ -150,6 +150,10 @@ void SdlHost::idle(EventSink& sink) {
 
 std::int64_t SdlHost::nowMs() { return static_cast<std::int64_t>(SDL_GetTicks64()); }
 
+std::optional<PixelPoint> SdlHost::pointerPosition(int frameWidth, int frameHeight) const {
+    return parts_->picture.pointerIn(frameWidth, frameHeight);
+}
+
 void SdlHost::beep() { parts_->bell.ring(sdl::steadyUs()); }
 
 }  // namespace morv::platform

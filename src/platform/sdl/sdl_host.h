@@ -30,6 +30,7 @@ public:
     std::int64_t nowMs() override;
     void beep() override;
     bool hasMouse() const override { return true; }
+    std::optional<PixelPoint> pointerPosition(int frameWidth, int frameHeight) const override;
 
 private:
     struct Parts;

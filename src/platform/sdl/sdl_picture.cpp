@@ -11,6 +11,7 @@
 #include "platform/frame_colours.h"
 #include "platform/pointer_arrow.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_window_icon.h"
 
 namespace morv::platform {
 
@@ -76,6 +77,7 @@ SdlPicture::SdlPicture() {
     if (SDL_GetWindowSurface(window_.get()) == nullptr) {
         throw HostStartError(std::string("cannot draw into the window: ") + SDL_GetError());
     }
+    setWindowIcon(window_.get());
     updateRefreshRate();
     // Nothing is drawn before the program's first picture, which comes a
     // moment later: a black window drawn first would be a whole window put
@@ -294,6 +296,19 @@ void SdlPicture::mapAxes() {
     std::vector<int> pageColumnOf;  // the columns are filled page pixel by page pixel
     mapAxis(picture_.width, width_, pageColumnOf, windowX_);
     mapAxis(picture_.height, height_, pageY_, windowY_);
+}
+
+std::optional<PixelPoint> SdlPicture::pointerIn(int frameWidth, int frameHeight) const {
+    if (SDL_GetMouseFocus() != window_.get()) {
+        return std::nullopt;
+    }
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    return windowToFrame(letterbox(w, h), frameWidth, frameHeight, x, y);
 }
 
 PixelPoint SdlPicture::toFrame(int windowX, int windowY) const {

@@ -28,6 +28,9 @@ public:
     SdlPicture();  // opens the window; throws HostStartError
 
     SDL_Window* window() const { return window_.get(); }
+    // Where the pointer is over the window, in the pixels of a frame of the
+    // given size; none while it is elsewhere.
+    std::optional<PixelPoint> pointerIn(int frameWidth, int frameHeight) const;
 
     // The frame to show; it is put to the screen when showIfDue allows.
     void take(const Frame& frame);

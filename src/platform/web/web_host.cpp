@@ -136,6 +136,14 @@ std::int64_t WebHost::usUntilOwnDeadline() const {
     return until;
 }
 
+std::optional<PixelPoint> WebHost::pointerPosition(int frameWidth, int frameHeight) const {
+    if (!lastPointer_) {
+        return std::nullopt;
+    }
+    const BoxPoint& p = *lastPointer_;
+    return windowToFrame(PixelRect{0, 0, p.boxWidth, p.boxHeight}, frameWidth, frameHeight, p.x, p.y);
+}
+
 bool WebHost::deliverQueued(EventSink& sink) {
     bool any = false;
     PageEvent event;
@@ -155,6 +163,7 @@ bool WebHost::deliverQueued(EventSink& sink) {
         }
         case 2:
         case 3: {
+            lastPointer_ = BoxPoint{event.x, event.y, event.boxWidth, event.boxHeight};
             if (picture_.width() <= 0 || picture_.height() <= 0) {
                 break;  // nothing shown yet: no pixel is under the pointer
             }

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "platform/host.h"
 #include "platform/present_pacer.h"
@@ -33,6 +34,8 @@ public:
     // A page always has a pointing device: mouse, pen and touch all come as
     // pointer events.
     bool hasMouse() const override { return true; }
+    // From the page's last pointer event, also one from before the first picture.
+    std::optional<PixelPoint> pointerPosition(int frameWidth, int frameHeight) const override;
 
 private:
     std::int64_t nowUs() const;
@@ -50,6 +53,11 @@ private:
 
     CanvasPicture picture_;
     PresentPacer pacer_;
+    // The last pointer position the page reported, in its canvas box.
+    struct BoxPoint {
+        int x, y, boxWidth, boxHeight;
+    };
+    std::optional<BoxPoint> lastPointer_;
     bool caretShown_ = false;
     std::int64_t caretToggleUs_ = 0;
     bool toldPointer_ = false;  // what the page was last told the program shows

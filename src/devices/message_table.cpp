@@ -1,9 +1,9 @@
-#include "spritefile/message_table.h"
+#include "devices/message_table.h"
 
 #include <array>
 #include <utility>
 
-namespace morv::spritefile {
+namespace morv::devices {
 
 std::string_view messageOfError(int number) {
     static constexpr std::array<std::pair<int, std::string_view>, 14> table{{
@@ -30,4 +30,4 @@ std::string_view messageOfError(int number) {
     return "Unprintable error";
 }
 
-}  // namespace morv::spritefile
+}  // namespace morv::devices

@@ -1,0 +1,154 @@
+#include "editor/sprite_edits.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace morv::editor {
+
+namespace {
+
+// The changes from `sprite` to the colours in `after` (one a cell).
+std::vector<CellChange> differences(const Sprite& sprite, const std::vector<std::uint8_t>& after) {
+    std::vector<CellChange> changes;
+    for (int cell = 0; cell < sprite.cellCount(); ++cell) {
+        const std::uint8_t was = sprite.atIndex(cell);
+        const std::uint8_t now = after[static_cast<std::size_t>(cell)];
+        if (was != now) {
+            changes.push_back({cell, was, now});
+        }
+    }
+    return changes;
+}
+
+// The sprite's cells with cell (c, r) taken from the cell `source(c, r)` names.
+template <typename Source>
+std::vector<CellChange> rearranged(const Sprite& sprite, Source source) {
+    std::vector<std::uint8_t> after(static_cast<std::size_t>(sprite.cellCount()));
+    for (int r = 0; r < sprite.height(); ++r) {
+        for (int c = 0; c < sprite.width(); ++c) {
+            const Cell from = source(c, r);
+            after[static_cast<std::size_t>(sprite.cellIndex(c, r))] = sprite.at(from.column, from.row);
+        }
+    }
+    return differences(sprite, after);
+}
+
+int wrapped(int value, int size) { return ((value % size) + size) % size; }
+
+}  // namespace
+
+std::vector<CellChange> floodFill(const Sprite& sprite, int column, int row, std::uint8_t colour) {
+    colour &= 0x0F;
+    if (!sprite.contains(column, row) || sprite.at(column, row) == colour) {
+        return {};
+    }
+    const std::uint8_t target = sprite.at(column, row);
+    std::vector<std::uint8_t> after(sprite.cells().begin(), sprite.cells().end());
+    // Runs of a row at a time: each popped cell fills left and right as far
+    // as the colour goes, and seeds the rows above and below once per run.
+    std::vector<Cell> seeds{{column, row}};
+    const auto isTarget = [&](int c, int r) {
+        return after[static_cast<std::size_t>(sprite.cellIndex(c, r))] == target;
+    };
+    while (!seeds.empty()) {
+        const Cell seed = seeds.back();
+        seeds.pop_back();
+        if (!isTarget(seed.column, seed.row)) {
+            continue;
+        }
+        int left = seed.column;
+        while (left > 0 && isTarget(left - 1, seed.row)) {
+            --left;
+        }
+        int right = seed.column;
+        while (right + 1 < sprite.width() && isTarget(right + 1, seed.row)) {
+            ++right;
+        }
+        for (int c = left; c <= right; ++c) {
+            after[static_cast<std::size_t>(sprite.cellIndex(c, seed.row))] = colour;
+        }
+        for (const int r : {seed.row - 1, seed.row + 1}) {
+            if (r < 0 || r >= sprite.height()) {
+                continue;
+            }
+            bool inRun = false;
+            for (int c = left; c <= right; ++c) {
+                const bool joined = isTarget(c, r);
+                if (joined && !inRun) {
+                    seeds.push_back({c, r});
+                }
+                inRun = joined;
+            }
+        }
+    }
+    return differences(sprite, after);
+}
+
+std::vector<CellChange> replaceColour(const Sprite& sprite, std::uint8_t from, std::uint8_t to) {
+    from &= 0x0F;
+    to &= 0x0F;
+    std::vector<CellChange> changes;
+    if (from == to) {
+        return changes;
+    }
+    for (int cell = 0; cell < sprite.cellCount(); ++cell) {
+        if (sprite.atIndex(cell) == from) {
+            changes.push_back({cell, from, to});
+        }
+    }
+    return changes;
+}
+
+std::vector<CellChange> mirrorLeftRight(const Sprite& sprite) {
+    return rearranged(sprite, [&](int c, int r) { return Cell{sprite.width() - 1 - c, r}; });
+}
+
+std::vector<CellChange> mirrorTopBottom(const Sprite& sprite) {
+    return rearranged(sprite, [&](int c, int r) { return Cell{c, sprite.height() - 1 - r}; });
+}
+
+std::vector<CellChange> shiftWrapped(const Sprite& sprite, int columns, int rows) {
+    if (sprite.cellCount() == 0) {
+        return {};
+    }
+    return rearranged(sprite, [&](int c, int r) {
+        return Cell{wrapped(c - columns, sprite.width()), wrapped(r - rows, sprite.height())};
+    });
+}
+
+std::vector<Cell> lineCells(Cell from, Cell to) {
+    std::vector<Cell> cells;
+    const int dx = std::abs(to.column - from.column);
+    const int dy = -std::abs(to.row - from.row);
+    const int stepX = from.column < to.column ? 1 : -1;
+    const int stepY = from.row < to.row ? 1 : -1;
+    int error = dx + dy;
+    Cell at = from;
+    for (;;) {
+        cells.push_back(at);
+        if (at == to) {
+            return cells;
+        }
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            at.column += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            at.row += stepY;
+        }
+    }
+}
+
+std::vector<CellChange> paintCells(const Sprite& sprite, const std::vector<Cell>& cells, std::uint8_t colour) {
+    std::vector<std::uint8_t> after(sprite.cells().begin(), sprite.cells().end());
+    for (const Cell& cell : cells) {
+        if (sprite.contains(cell.column, cell.row)) {
+            after[static_cast<std::size_t>(sprite.cellIndex(cell.column, cell.row))] = colour & 0x0F;
+        }
+    }
+    return differences(sprite, after);
+}
+
+}  // namespace morv::editor
