@@ -149,6 +149,20 @@ c.focus();</script>`);
     setInterval(() => { on = !on; g.fillStyle = on ? '#aaa' : '#000'; g.fillRect(100, 100, 8, 2); }, 229);
   });
   const floorBlinkCpu = await idleCpu(browser, idleSeconds);
+  // The floor of a tap: the same bare canvas on the phone, painting its
+  // pixel when a finger lifts.
+  const floorPhone = await browser.newPage();
+  await floorPhone.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await floorPhone.goto(floorServer.url);
+  await floorPhone.evaluate(() => {
+    const c = document.getElementById('screen');
+    const g = c.getContext('2d');
+    let n = 0;
+    c.addEventListener('pointerup', () => { g.fillStyle = n++ % 2 ? '#000' : '#fff'; g.fillRect(10, 10, 1, 1); });
+  });
+  await floorPhone.evaluate(watchScript, 'pointerup');
+  const floorTaps = summary(await measureTaps(floorPhone, async () => ({ watch: [10, 10], tap: { x: 100, y: 100 } })));
+  await floorPhone.close();
   await floorPage.close();
   await floorServer.close();
 
@@ -203,6 +217,9 @@ c.focus();</script>`);
   row('tap to changed canvas pixel, phone (390x844, touch; median, worst)',
     `${taps.median.toFixed(1)} ms, ${taps.worst.toFixed(1)} ms`, 'the next animation frame', taps.medianFrames <= 1);
   row('  in animation frames (median, worst)', `${taps.medianFrames}, ${taps.worstFrames}`, '');
+  row('tap to changed canvas pixel, bare canvas on the phone (floor)',
+    `${floorTaps.median.toFixed(1)} ms, ${floorTaps.worst.toFixed(1)} ms`, '');
+  row('  in animation frames (median, worst)', `${floorTaps.medianFrames}, ${floorTaps.worstFrames}`, '');
   row('key press to changed canvas pixel, bare canvas (floor)',
     `${floor.median.toFixed(1)} ms, ${floor.worst.toFixed(1)} ms`, '');
   row('  in animation frames (median, worst)', `${floor.medianFrames}, ${floor.worstFrames}`, '');
