@@ -14,7 +14,7 @@ set -eu
 # The build's own (debian/control's Build-Depends, and the compiler and Ninja).
 build_packages="build-essential cmake ninja-build pkgconf console-setup-linux libsdl2-dev libpng-dev"
 test_packages="googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev python3 \
-xvfb xdotool x11-xserver-utils imagemagick libx11-dev libxtst-dev"
+xvfb xdotool x11-xserver-utils imagemagick libx11-dev libxtst-dev bash-completion"
 # The package's checks: dpkg-buildpackage and debhelper, lintian and
 # hardening-check (devscripts), the metainfo's two validators, the MIME
 # database and xdg-mime with both of its lookups (GIO, File::MimeInfo).

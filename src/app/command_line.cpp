@@ -39,7 +39,7 @@ constexpr const char* usageTail =
     "2 for bad usage or a FILE that cannot be opened.\n";
 static_assert(spritefile::maxSpriteWidth == 90 && spritefile::maxSpriteHeight == 49, "the usage text names the limit");
 
-Start exitWith(ExitStatus status) { return Start{status, std::nullopt}; }
+Start exitWith(ExitStatus status) { return Start{status, {}}; }
 
 Start usageError(std::ostream& err, const std::string& message) {
     err << program << ": " << message << " (see morvantilux --help)\n";
@@ -81,7 +81,7 @@ Start readCommandLine(std::span<const std::string> args, std::ostream& out, std:
     for (const pngread::OpenNote& note : opened.notes) {
         err << program << ": " << note.kind << ": " << path << ": " << note.message << '\n';
     }
-    return Start{std::nullopt, std::move(opened.sprite)};
+    return Start{std::nullopt, opened.frames()};
 }
 
 }  // namespace morv::app

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "spritefile/sprite_pixels.h"
 
@@ -19,8 +20,9 @@ enum class ExitStatus : int {
 
 // What the command line leaves to do.
 struct Start {
-    std::optional<ExitStatus> exitNow;               // help, version or an error was told: end with this
-    std::optional<spritefile::SpritePixels> sprite;  // the FILE to continue, when one was given
+    std::optional<ExitStatus> exitNow;  // help, version or an error was told: end with this
+    // The frames of the FILE to continue, all of one size; none without a FILE.
+    std::vector<spritefile::SpritePixels> frames;
 };
 
 // Reads the words after the program's name. Help and version go to `out`;

@@ -20,7 +20,7 @@ Ending runMain(std::span<const std::string> args, const HostMaker& makeHost, spr
         return {ExitStatus::noDisplay, std::nullopt};
     }
     try {
-        editor::runProgram(*host, files, start.sprite);
+        editor::runProgram(*host, files, start.frames);
     } catch (const devices::EndSignal& signal) {
         host.reset();  // closes the window and the audio device before the main goes on
         return {ExitStatus::done, signal.reason};

@@ -1,6 +1,8 @@
 #include "devices/presented_page.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace morv::devices {
@@ -49,6 +51,44 @@ int nextDifference(const std::uint8_t* now, const std::uint8_t* was, int c, int 
         ++c;
     }
     return c;
+}
+
+// The last difference of the run that begins with the one at `c`: the run
+// goes on while the next difference is at most joinGap pixels further on.
+// Eight pixels are looked at together, so a row that differs almost all
+// along (a fill) costs a word a step, not a pixel.
+int endOfRun(const std::uint8_t* now, const std::uint8_t* was, int c, int end) {
+    int last = c;
+    int k = c + 1;
+    while (k < end && k - last <= joinGap) {
+        if (k + 8 <= end) {
+            std::uint64_t a = 0;
+            std::uint64_t b = 0;
+            std::memcpy(&a, now + k, 8);
+            std::memcpy(&b, was + k, 8);
+            // Bit 8i is set for each byte i that differs, lowest byte first.
+            std::uint64_t x = a ^ b;
+            x |= x >> 4;
+            x |= x >> 2;
+            x |= x >> 1;
+            x &= 0x0101010101010101u;
+            if (x != 0) {
+                const int firstDifferent = k + std::countr_zero(x) / 8;
+                if (firstDifferent - last > joinGap) {
+                    break;
+                }
+                // Within the eight no gap is longer than joinGap.
+                last = k + (63 - std::countl_zero(x)) / 8;
+            }
+            k += 8;
+        } else {
+            if (now[k] != was[k]) {
+                last = k;
+            }
+            ++k;
+        }
+    }
+    return last;
 }
 
 }  // namespace
@@ -100,13 +140,9 @@ void PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect re
         while (now[end - 1] == was[end - 1]) --end;  // the row differs somewhere
         for (int c = nextDifference(now, was, 0, end); c < end; c = nextDifference(now, was, c, end)) {
             const int first = c;
-            int last = c;
-            for (++c; c < end && c - last <= joinGap; ++c) {
-                if (now[c] != was[c]) {
-                    last = c;
-                }
-            }
+            const int last = endOfRun(now, was, c, end);
             take(rect.x + first, rect.x + last, y);
+            c = last + 1;
         }
     }
     while (!growing.empty()) {

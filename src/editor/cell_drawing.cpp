@@ -10,7 +10,11 @@ void Editor::applyChanges(std::vector<CellChange> changes, bool after) {
     if (changes.empty()) {
         return;
     }
-    std::sort(changes.begin(), changes.end(), [](const CellChange& a, const CellChange& b) { return a.cell < b.cell; });
+    // The commands give their changes in cell order; an undo's may not be.
+    const auto byCell = [](const CellChange& a, const CellChange& b) { return a.cell < b.cell; };
+    if (!std::is_sorted(changes.begin(), changes.end(), byCell)) {
+        std::sort(changes.begin(), changes.end(), byCell);
+    }
     const int width = sprite_.width();
     const auto colourOf = [after](const CellChange& c) {
         return static_cast<std::int16_t>(after ? c.after : c.before);
@@ -32,9 +36,7 @@ void Editor::applyChanges(std::vector<CellChange> changes, bool after) {
         const int last = first + static_cast<int>(end - i) - 1;
 
         devices::Screen& preview = screen();
-        for (int column = first; column <= last; ++column) {
-            changeCell(column, row, colour);
-        }
+        changeRun(row, first, last, colour);
         const int y = row + layout::previewTop;
         if (first == last) {
             preview.plotPixel(first + layout::previewLeft, y, colour);
@@ -48,6 +50,18 @@ void Editor::applyChanges(std::vector<CellChange> changes, bool after) {
     }
     // The grid lines and the cursor over the boxes, as a paint ends.
     redrawGrid();
+}
+
+void Editor::changeRun(int row, int first, int last, std::int16_t colour) {
+    // As changeCell, for the cells first to last of one row.
+    if (machine_.screen().activePage() != 0 || !sprite_.contains(first, row) || !sprite_.contains(last, row)) {
+        return;
+    }
+    const auto after = static_cast<std::uint8_t>(colour & 0x0F);
+    const int cell = sprite_.cellIndex(first, row);
+    const auto count = static_cast<std::size_t>(last - first + 1);
+    history_.paintRun(cell, sprite_.cells().subspan(static_cast<std::size_t>(cell), count), after);
+    sprite_.fillRun(cell, count, after);
 }
 
 }  // namespace morv::editor

@@ -111,6 +111,7 @@ private:
     void paintCell(const std::int16_t& column, const std::int16_t& row, const std::int16_t& colour);
     // The sprite's cell takes the colour, recorded in the open stroke.
     void changeCell(int column, int row, std::int16_t colour);
+    void changeRun(int row, int first, int last, std::int16_t colour);
     void moveCursorUp();
     void moveCursorDown();
     void moveCursorRight();
@@ -188,6 +189,8 @@ private:
     // What a save writes after the header: the frame on view as captured
     // from the preview, and the sprite's other frames.
     std::vector<std::uint8_t> savedData() const;
+    // The frame on view alone, as a sprite of one frame saves.
+    std::vector<std::uint8_t> frameOnViewData() const;
     void waitForUntrappedKey();
 
     // Quit.

@@ -1,9 +1,11 @@
 // Saving the sprite: the question, the capture of the preview, the file name,
 // the file, and the message, all on page 1 so the editor's page stays as it is.
 #include <array>
+#include <cerrno>
 #include <variant>
 
 #include "editor/editor.h"
+#include "pngread/png_save.h"
 #include "spritefile/image_record.h"
 #include "spritefile/latin1.h"
 #include "spritefile/safe_write.h"
@@ -30,8 +32,15 @@ void Editor::saveSprite() {
     screen().moveTextCursor(20, 20);
     fileName_ = askForText("Name of the file:");
     dispatchPoint();
-    const spritefile::WriteResult written =
-        spritefile::writeSpriteFile(files_, spritefile::latin1ToUtf8(fileName_), savedData());
+    const std::string name = spritefile::latin1ToUtf8(fileName_);
+    // A name ending in ".png" saves the picture as a PNG, any other the
+    // sprite file; a PNG holds one picture, the frame on view.
+    spritefile::WriteResult written{.error = spritefile::FileError::pathFileAccess, .systemError = ENOMEM};
+    if (!pngread::namesPng(name)) {
+        written = spritefile::writeSpriteFile(files_, name, savedData());
+    } else if (const pngread::PngEncoding png = pngread::savedPng(frameOnViewData()); png.error.empty()) {
+        written = spritefile::writeFileSafely(files_, name, png.bytes);
+    }
 
     if (!written.ok()) {
         // A failed save loses nothing: the reason is shown, and after a key
@@ -57,12 +66,17 @@ void Editor::saveSprite() {
     dispatchPoint();
 }
 
+std::vector<std::uint8_t> Editor::frameOnViewData() const {
+    // The captured preview, then zeros up to the cell count.
+    const std::size_t recordSize = spritefile::imageRecordSize(state_.spriteWidth, state_.spriteHeight);
+    const std::size_t length = spritefile::savedLength(state_.spriteWidth, state_.spriteHeight, recordSize);
+    return spritefile::bufferBytes(state_.captureBuffer, length);
+}
+
 std::vector<std::uint8_t> Editor::savedData() const {
     const std::size_t recordSize = spritefile::imageRecordSize(state_.spriteWidth, state_.spriteHeight);
     if (sprite_.frameCount() == 1) {
-        // The captured preview, then zeros up to the cell count.
-        const std::size_t length = spritefile::savedLength(state_.spriteWidth, state_.spriteHeight, recordSize);
-        return spritefile::bufferBytes(state_.captureBuffer, length);
+        return frameOnViewData();
     }
     // The frames' records back to back, the frame on view as the preview's
     // capture, the others from the sprite.

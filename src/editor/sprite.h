@@ -4,6 +4,7 @@
 // is still captured from the preview, which shows it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -38,6 +39,10 @@ public:
     std::uint8_t atIndex(int cell) const { return view()[static_cast<std::size_t>(cell)]; }
     void setIndex(int cell, std::uint8_t colour) { view()[static_cast<std::size_t>(cell)] = colour & 0x0F; }
     std::span<const std::uint8_t> cells() const { return view(); }
+    // `count` cells from `cell` on take `colour`.
+    void fillRun(int cell, std::size_t count, std::uint8_t colour) {
+        std::fill_n(view().begin() + cell, count, static_cast<std::uint8_t>(colour & 0x0F));
+    }
 
     // The frames, counted from 0.
     int frameCount() const { return static_cast<int>(frames_.size()); }

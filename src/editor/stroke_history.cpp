@@ -52,6 +52,23 @@ void StrokeHistory::paint(int cell, std::uint8_t before, std::uint8_t after) {
     }
 }
 
+void StrokeHistory::paintRun(int cell, std::span<const std::uint8_t> before, std::uint8_t after) {
+    if (!open_ || cell < 0 || cell + static_cast<int>(before.size()) > cells_) {
+        return;
+    }
+    painting_.reserve(painting_.size() + before.size());
+    for (std::size_t k = 0; k < before.size(); ++k) {
+        const int at = cell + static_cast<int>(k);
+        int& slot = slot_[static_cast<std::size_t>(at)];
+        if (slot < 0) {
+            slot = static_cast<int>(painting_.size());
+            painting_.push_back({at, before[k], after});
+        } else {
+            painting_[static_cast<std::size_t>(slot)].after = after;
+        }
+    }
+}
+
 void StrokeHistory::finishStroke() {
     open_ = false;
     std::size_t changed = 0;

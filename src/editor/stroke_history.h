@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace morv::editor {
@@ -56,6 +57,8 @@ public:
     // A cell painted in the open stroke (nothing without one). A cell painted
     // again keeps its first colour before and takes its last one after.
     void paint(int cell, std::uint8_t before, std::uint8_t after);
+    // The cells from `cell` on, one for each colour of `before`, painted `after`.
+    void paintRun(int cell, std::span<const std::uint8_t> before, std::uint8_t after);
     // Keeps the stroke if it changed any cell, and then drops what could be
     // redone; a stroke that changed nothing leaves the history as it was.
     // Without an open stroke nothing happens (every mouse poll with the

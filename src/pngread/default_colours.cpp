@@ -4,28 +4,28 @@
 
 namespace morv::pngread {
 
-std::array<Rgb, 16> defaultPalette() {
-    std::array<Rgb, 16> palette{};
+Palette defaultPalette() {
+    Palette palette{};
     for (int a = 0; a < 16; ++a) {
         palette[static_cast<std::size_t>(a)] = defaultColour(a);
     }
     return palette;
 }
 
-std::optional<int> exactDefaultAttribute(Rgb c) {
+std::optional<int> exactAttribute(const Palette& palette, Rgb c) {
     for (int a = 0; a < 16; ++a) {
-        if (defaultColour(a) == c) {
+        if (palette[static_cast<std::size_t>(a)] == c) {
             return a;
         }
     }
     return std::nullopt;
 }
 
-int nearestDefaultAttribute(Rgb c) {
+int nearestAttribute(const Palette& palette, Rgb c) {
     int best = 0;
     long bestDistance = -1;
     for (int a = 0; a < 16; ++a) {
-        const Rgb d = defaultColour(a);
+        const Rgb d = palette[static_cast<std::size_t>(a)];
         const long dr = c.r - d.r;
         const long dg = c.g - d.g;
         const long db = c.b - d.b;

@@ -1,4 +1,5 @@
-// The editor's default 16-colour palette, in the 8-bit components a PNG uses.
+// The editor's default 16-colour palette, in the 8-bit components a PNG uses,
+// and the matching of a picture's colours to it or to a palette of the user's.
 #pragma once
 
 #include <array>
@@ -21,14 +22,19 @@ constexpr Rgb defaultColour(int attribute) {
     return {platform::widenComponent(c.red), platform::widenComponent(c.green), platform::widenComponent(c.blue)};
 }
 
-std::array<Rgb, 16> defaultPalette();
+// The colours of the 16 attributes.
+using Palette = std::array<Rgb, 16>;
+
+Palette defaultPalette();
 
 // The attribute whose colour is exactly `c`, if any.
-std::optional<int> exactDefaultAttribute(Rgb c);
+std::optional<int> exactAttribute(const Palette& palette, Rgb c);
+inline std::optional<int> exactDefaultAttribute(Rgb c) { return exactAttribute(defaultPalette(), c); }
 
 // The attribute whose colour is nearest `c` (squared distance in RGB; the
 // lowest attribute of equally near ones).
-int nearestDefaultAttribute(Rgb c);
+int nearestAttribute(const Palette& palette, Rgb c);
+inline int nearestDefaultAttribute(Rgb c) { return nearestAttribute(defaultPalette(), c); }
 
 // "#RRGGBB".
 std::string hexColour(Rgb c);

@@ -18,7 +18,11 @@ Rgb rgb(const Rgba& c) { return {c.r, c.g, c.b}; }
 
 }  // namespace
 
-PictureAttributes pictureAttributes(const DecodedPng& png) {
+std::string colourKind(const Palette& palette) {
+    return palette == defaultPalette() ? "default colour" : "palette colour";
+}
+
+PictureAttributes pictureAttributes(const DecodedPng& png, const Palette& palette) {
     PictureAttributes result;
     spritefile::SpritePixels& sprite = result.sprite;
     sprite.width = png.width;
@@ -41,10 +45,10 @@ PictureAttributes pictureAttributes(const DecodedPng& png) {
                 return result;
             }
             if (mapped[index] < 0) {
-                mapped[index] = nearestDefaultAttribute(rgb(c));
-                if (!exactDefaultAttribute(rgb(c))) {
+                mapped[index] = nearestAttribute(palette, rgb(c));
+                if (!exactAttribute(palette, rgb(c))) {
                     result.changedColours.push_back(hexColour(rgb(c)) + " -> " + std::to_string(mapped[index]) + " (" +
-                                                    hexColour(defaultColour(mapped[index])) + ")");
+                                                    hexColour(palette[static_cast<std::size_t>(mapped[index])]) + ")");
                 }
             }
             sprite.attributes[k] = static_cast<std::uint8_t>(mapped[index]);
@@ -68,10 +72,11 @@ PictureAttributes pictureAttributes(const DecodedPng& png) {
             result.error = "pixel " + at(k, png.width) + " is transparent; a sprite has no transparency";
             return result;
         }
-        const auto attribute = exactDefaultAttribute(rgb(c));
+        const auto attribute = exactAttribute(palette, rgb(c));
         if (!attribute) {
-            result.error = "pixel " + at(k, png.width) + " has colour " + hexColour(rgb(c)) +
-                           ", not one of the 16 default colours (only an indexed PNG of at most 16 entries"
+            result.error = "pixel " + at(k, png.width) + " has colour " + hexColour(rgb(c)) + ", not one of the 16 " +
+                           colourKind(palette) +
+                           "s (only an indexed PNG of at most 16 entries"
                            " is mapped to the nearest)";
             return result;
         }

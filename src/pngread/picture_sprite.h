@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "pngread/default_colours.h"
 #include "pngread/png_decode.h"
 #include "spritefile/sprite_pixels.h"
 
@@ -19,9 +20,13 @@ struct PictureAttributes {
     bool ok() const { return error.empty(); }
 };
 
-// The attributes of a decoded PNG: every pixel opaque and a default colour,
-// or, for a palette of at most 16 entries, each used entry taken to the
-// nearest default colour.
-PictureAttributes pictureAttributes(const DecodedPng& png);
+// The attributes of a decoded PNG: every pixel opaque and one of the
+// palette's colours, or, for a PNG palette of at most 16 entries, each used
+// entry taken to the nearest of them.
+PictureAttributes pictureAttributes(const DecodedPng& png, const Palette& palette = defaultPalette());
+
+// How messages name the colours of `palette`: "default colour" or "palette
+// colour", with "s" added for several.
+std::string colourKind(const Palette& palette);
 
 }  // namespace morv::pngread

@@ -18,7 +18,7 @@ PngSpriteRead refused(std::string why) {
 
 }  // namespace
 
-PngSpriteRead pngSprite(std::span<const std::uint8_t> bytes) {
+PngSpriteRead pngSprite(std::span<const std::uint8_t> bytes, const Palette& palette) {
     using spritefile::maxSpriteHeight;
     using spritefile::maxSpriteWidth;
     const DecodedPng png = decodePng(bytes, maxSpriteWidth, maxSpriteHeight);
@@ -30,7 +30,7 @@ PngSpriteRead pngSprite(std::span<const std::uint8_t> bytes) {
         return refused("the picture is " + std::to_string(png.width) + " by " + std::to_string(png.height) +
                        " pixels; a sprite is at most " + spritefile::maxSpriteSize());
     }
-    PictureAttributes picture = pictureAttributes(png);
+    PictureAttributes picture = pictureAttributes(png, palette);
     if (!picture.ok()) {
         return refused(picture.error);
     }
@@ -41,12 +41,12 @@ PngSpriteRead pngSprite(std::span<const std::uint8_t> bytes) {
         for (const auto& change : picture.changedColours) {
             list += (list.empty() ? "" : ", ") + change;
         }
-        result.warning = "colours changed to the nearest default colour: " + list;
+        result.warning = "colours changed to the nearest " + colourKind(palette) + ": " + list;
     }
     return result;
 }
 
-PngSpriteRead readPngSprite(const std::string& path) {
+PngSpriteRead readPngSprite(const std::string& path, const Palette& palette) {
     const spritefile::InputFile input = spritefile::readInputFile(path, maxPngFileSize);
     if (input.tooLarge) {
         return refused("far too large for a PNG of at most " + spritefile::maxSpriteSize() + " pixels");
@@ -54,7 +54,7 @@ PngSpriteRead readPngSprite(const std::string& path) {
     if (!input.ok()) {
         return refused(spritefile::cannotBeRead(input.systemError));
     }
-    return pngSprite(input.bytes);
+    return pngSprite(input.bytes, palette);
 }
 
 }  // namespace morv::pngread

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pngread/default_colours.h"
 #include "spritefile/sprite_pixels.h"
 
 namespace morv::pngread {
@@ -24,8 +25,9 @@ struct PngSpriteRead {
 // stay well within 64 MB.
 inline constexpr std::size_t maxPngFileSize = std::size_t{16} << 20;
 
-PngSpriteRead readPngSprite(const std::string& path);
+// Its colours are matched to `palette`.
+PngSpriteRead readPngSprite(const std::string& path, const Palette& palette = defaultPalette());
 // The same on a file already read.
-PngSpriteRead pngSprite(std::span<const std::uint8_t> bytes);
+PngSpriteRead pngSprite(std::span<const std::uint8_t> bytes, const Palette& palette = defaultPalette());
 
 }  // namespace morv::pngread

@@ -22,7 +22,7 @@ std::string tooLarge() {
     return "far too large for a sprite file or a PNG of at most " + spritefile::maxSpriteSize() + " pixels";
 }
 
-std::string rows(int n) { return std::to_string(n) + (n == 1 ? " row is" : " rows are"); }
+std::string sizeText(int width, int height) { return std::to_string(width) + " by " + std::to_string(height); }
 
 OpenedSprite fromSpriteFile(std::vector<std::uint8_t> bytes) {
     const spritefile::SpriteFileRead file = spritefile::checkSpriteFile(std::move(bytes));
@@ -33,34 +33,43 @@ OpenedSprite fromSpriteFile(std::vector<std::uint8_t> bytes) {
     // The tool reads any size a file can hold; the editor's grid has room
     // for the sizes it makes.
     if (info.width > spritefile::maxSpriteWidth || info.height > spritefile::maxSpriteHeight) {
-        return refused("the sprite is " + std::to_string(info.width) + " by " + std::to_string(info.height) +
-                       " pixels; the editor takes at most " + spritefile::maxSpriteSize());
+        return refused("the sprite is " + sizeText(info.width, info.height) + " pixels; the editor takes at most " +
+                       spritefile::maxSpriteSize());
     }
     OpenedSprite result;
     result.sprite = spritefile::spritePixels(file.bytes, info);
-    if (result.sprite.missingRows > 0) {
+    if (result.sprite.missingPixels() > 0) {
+        result.notes.push_back({"note", "cut short by an older editor; " + spritefile::missingSentence(result.sprite) +
+                                            " and come up in colour 0"});
         std::replace(result.sprite.attributes.begin(), result.sprite.attributes.end(), spritefile::missingPixel,
                      std::uint8_t{0});
-        result.notes.push_back({"note", "cut short by an older editor; its bottom " + rows(result.sprite.missingRows) +
-                                            " missing and come up in colour 0"});
+    }
+    if (!info.sameSizes()) {
+        result.mixedSizes = true;
+        result.notes.push_back({"warning", "its " + std::to_string(info.records.size()) +
+                                               " records are not all of one size; only the first, " +
+                                               sizeText(info.width, info.height) + " pixels, is opened"});
+        return result;
+    }
+    for (std::size_t k = 1; k < info.records.size(); ++k) {
+        result.laterFrames.push_back(spritefile::recordPixels(file.bytes, info, k));
     }
     return result;
 }
 
 }  // namespace
 
-OpenedSprite openSprite(const std::string& path) {
-    spritefile::InputFile input = spritefile::readInputFile(path, maxPngFileSize);
-    if (input.tooLarge) {
-        return refused(tooLarge());
+std::vector<spritefile::SpritePixels> OpenedSprite::frames() const {
+    std::vector<spritefile::SpritePixels> all{sprite};
+    all.insert(all.end(), laterFrames.begin(), laterFrames.end());
+    return all;
+}
+
+OpenedSprite openSpriteBytes(std::vector<std::uint8_t> bytes) {
+    if (!hasPngSignature(bytes)) {
+        return fromSpriteFile(std::move(bytes));
     }
-    if (!input.ok()) {
-        return refused(spritefile::cannotBeRead(input.systemError));
-    }
-    if (!hasPngSignature(input.bytes)) {
-        return fromSpriteFile(std::move(input.bytes));
-    }
-    PngSpriteRead png = pngSprite(input.bytes);
+    PngSpriteRead png = pngSprite(bytes);
     if (!png.ok()) {
         return refused(png.error);
     }
@@ -70,6 +79,17 @@ OpenedSprite openSprite(const std::string& path) {
         result.notes.push_back({"warning", png.warning});
     }
     return result;
+}
+
+OpenedSprite openSprite(const std::string& path) {
+    spritefile::InputFile input = spritefile::readInputFile(path, maxPngFileSize);
+    if (input.tooLarge) {
+        return refused(tooLarge());
+    }
+    if (!input.ok()) {
+        return refused(spritefile::cannotBeRead(input.systemError));
+    }
+    return openSpriteBytes(std::move(input.bytes));
 }
 
 std::optional<std::string> refusalOfSize(std::uint64_t bytes) {

@@ -57,6 +57,25 @@ std::vector<std::uint8_t> bufferBytes(std::span<const std::uint16_t> words, std:
     return bytes;
 }
 
+bool SpriteFileInfo::sameSizes() const {
+    return std::all_of(records.begin(), records.end(),
+                       [&](const RecordPlace& r) { return r.width == width && r.height == height; });
+}
+
+namespace {
+
+std::string sizeText(int width, int height) { return std::to_string(width) + " by " + std::to_string(height); }
+
+// Older editors wrote as many data bytes as the sprite has cells, and their
+// capture needed a buffer of L + 1 words to hold the record: such a file is
+// cut short but was saved so. Any other record longer than its data is damage.
+bool cutShortByAnOlderEditor(int width, int height, std::size_t length, std::size_t recordSize) {
+    const auto cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    return cells == length && recordSize <= 2 * (length + 1);
+}
+
+}  // namespace
+
 DecodeResult decodeSpriteFile(std::span<const std::uint8_t> bytes) {
     DecodeResult result;
     SpriteFileInfo& info = result.info;
@@ -92,30 +111,54 @@ DecodeResult decodeSpriteFile(std::span<const std::uint8_t> bytes) {
     info.height = static_cast<std::int16_t>(wordAt(data, 2));
     if (info.width <= 0 || info.height <= 0) {
         return failure(std::move(result), DecodeError::badSize,
-                       "the image is " + std::to_string(info.width) + " by " + std::to_string(info.height) +
-                           " pixels; both sizes must be at least 1");
+                       "the image is " + sizeText(info.width, info.height) + " pixels; both sizes must be at least 1");
     }
     info.recordSize = imageRecordSize(info.width, info.height);
-    // A save captures into a buffer of L + 1 words, so no editor ever wrote a
-    // record larger than that.
-    if (info.recordSize > 2 * (dataSize + 1)) {
-        return failure(std::move(result), DecodeError::sizeBeyondFile,
-                       "the image of " + std::to_string(info.width) + " by " + std::to_string(info.height) +
-                           " pixels needs " + std::to_string(info.recordSize) + " bytes, more than a file of " +
-                           countOf(dataSize, "data byte", "data bytes") + " holds, even cut short");
-    }
-    const std::size_t rowBytes = 4 * stripBytes(info.width);
-    info.whole = dataSize >= info.recordSize;
-    if (info.whole) {
-        info.presentRows = info.height;
-        info.paddingBytes = dataSize - info.recordSize;
-        info.nonZeroPaddingBytes =
-            static_cast<std::size_t>(std::count_if(data.begin() + static_cast<std::ptrdiff_t>(info.recordSize),
-                                                   data.end(), [](std::uint8_t b) { return b != 0; }));
-    } else {
+    info.records.push_back({0, info.width, info.height, info.recordSize});
+
+    if (info.recordSize > dataSize) {
+        if (!cutShortByAnOlderEditor(info.width, info.height, dataSize, info.recordSize)) {
+            return failure(std::move(result), DecodeError::sizeBeyondFile,
+                           "damaged: the image of " + sizeText(info.width, info.height) + " pixels needs " +
+                               countOf(info.recordSize, "data byte", "data bytes") + ", but the file holds " +
+                               std::to_string(dataSize));
+        }
+        info.whole = false;
         info.missingBytes = info.recordSize - dataSize;
-        info.presentRows = static_cast<int>((dataSize - 4) / rowBytes);
+        const std::size_t strip = stripBytes(info.width);
+        info.presentRows = static_cast<int>((dataSize - 4) / (4 * strip));
+        // Plane 3 comes last in a row: a pixel is whole when its byte is there.
+        for (int j = info.presentRows; j < info.height; ++j) {
+            const std::size_t planeThree = 4 + (static_cast<std::size_t>(j) * 4 + 3) * strip;
+            const std::size_t there = planeThree < dataSize ? 8 * (dataSize - planeThree) : 0;
+            info.missingPixels += static_cast<std::size_t>(info.width) - std::min<std::size_t>(there, info.width);
+        }
+        return result;
     }
+
+    info.whole = true;
+    info.presentRows = info.height;
+    std::size_t end = info.recordSize;
+    while (dataSize - end >= 4) {
+        const int width = static_cast<std::int16_t>(wordAt(data, end));
+        const int height = static_cast<std::int16_t>(wordAt(data, end + 2));
+        if (width <= 0 || height <= 0) {
+            break;  // padding
+        }
+        const std::size_t size = imageRecordSize(width, height);
+        if (size > dataSize - end) {
+            return failure(std::move(result), DecodeError::laterRecordBeyondFile,
+                           "damaged: record " + std::to_string(info.records.size()) + ", at word " +
+                               std::to_string(end / 2) + ", is " + sizeText(width, height) + " pixels and needs " +
+                               countOf(size, "byte", "bytes") + ", but the file has " + std::to_string(dataSize - end) +
+                               " after its start");
+        }
+        info.records.push_back({end, width, height, size});
+        end += size;
+    }
+    info.paddingBytes = dataSize - end;
+    info.nonZeroPaddingBytes = static_cast<std::size_t>(std::count_if(
+        data.begin() + static_cast<std::ptrdiff_t>(end), data.end(), [](std::uint8_t b) { return b != 0; }));
     return result;
 }
 

@@ -62,29 +62,56 @@ enum class DecodeError {
     lengthMismatch,       // 7 + length word != file size
     recordHeaderMissing,  // fewer than 4 data bytes: no width and height
     badSize,              // width or height is 0 or negative
-    sizeBeyondFile,       // the record is larger than any save of L bytes holds
+    // The first record is larger than the data, and the file is not one an
+    // older editor cut short (its length word the cell count).
+    sizeBeyondFile,
+    laterRecordBeyondFile,  // a record after the first runs past the data
+};
+
+// Where one image record lies in the data.
+struct RecordPlace {
+    std::size_t offset = 0;  // from the first data byte; always even
+    int width = 0;
+    int height = 0;
+    std::size_t size = 0;  // imageRecordSize(width, height)
+
+    // The index of the 16-bit word it starts at in an array that holds the
+    // data: what a PUT of that array element names.
+    std::size_t wordIndex() const { return offset / 2; }
 };
 
 // What a sprite file says about itself.
+//
+// The data are image records back to back, each starting on a word (a
+// record's size is always a multiple of 4); what follows the last record is
+// padding, which a save writes as zeros: a single sprite's file runs to its
+// cell count. A record is read where the next two words are both positive
+// sizes; two words that are not end the records.
 struct SpriteFileInfo {
     std::uint8_t marker = 0;
     std::uint16_t segment = 0;
     std::uint16_t offset = 0;
-    std::uint16_t length = 0;  // L, the data bytes
-    int width = 0;             // of the record, as stored (signed 16-bit)
+    std::uint16_t length = 0;          // L, the data bytes
+    std::vector<RecordPlace> records;  // in the file's order; at least one once decoded
+    // Of the first record, as stored (signed 16-bit).
+    int width = 0;
     int height = 0;
-    std::size_t recordSize = 0;  // S
-    // Cut short: L < S, as older editors wrote narrow sprites. Rows
-    // presentRows to height - 1 are then missing wholly or in part.
+    std::size_t recordSize = 0;  // S of the first record
+    // Cut short: a file of one record, L < S, whose length word is the
+    // sprite's cell count, as older editors wrote narrow sprites; the pixels
+    // whose four plane bits are not all in the file are missing.
     bool whole = false;
     std::size_t missingBytes = 0;
-    int presentRows = 0;
-    // Whole: the L - S bytes that follow the record, and how many of them are
-    // not zero (a save writes zeros there).
+    int presentRows = 0;            // rows wholly in the file
+    std::size_t missingPixels = 0;  // the last ones, row by row
+    // The bytes after the last record, and how many of them are not zero.
     std::size_t paddingBytes = 0;
     std::size_t nonZeroPaddingBytes = 0;
     // 16-bit words of an array that loads the data: ceil(L / 2).
     std::size_t arrayWords = 0;
+
+    // Whether every record has the first one's width and height.
+    bool sameSizes() const;
 };
 
 struct DecodeResult {
@@ -95,9 +122,7 @@ struct DecodeResult {
     bool ok() const { return error == DecodeError::none; }
 };
 
-// Checks a whole file. A cut-short record is accepted when a capture buffer of
-// L + 1 words could have held it, which is how the older editors' files look;
-// anything larger has sizes beyond the file.
+// Checks a whole file and finds its records.
 DecodeResult decodeSpriteFile(std::span<const std::uint8_t> bytes);
 
 // The data bytes of a file that decodeSpriteFile accepted.

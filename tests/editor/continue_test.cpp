@@ -120,24 +120,26 @@ TEST_F(ContinueTest, WholeSpriteFilesComeUpAsSavedAndSaveAgainByteForByte) {
     }
 }
 
-TEST_F(ContinueTest, ACutShortFileComesUpWithItsMissingRowsInColourZeroAndSavesWhole) {
+TEST_F(ContinueTest, ACutShortFileComesUpWithItsMissingPixelsInColourZeroAndSavesWhole) {
     struct Case {
         int w, h;
-        int presentRows;
+        int presentPixels;  // row by row: those whose four plane bits are in the file
+        std::string missing;
     };
-    // 4 by 3 lacks its whole bottom row; 5 by 2 keeps only part of row 1.
-    for (const Case& c : {Case{4, 3, 2}, Case{4, 49, 48}, Case{5, 2, 1}, Case{9, 3, 2}, Case{3, 5, 2}}) {
+    // 4 by 3 lacks its whole bottom row; 5 by 2 has only planes 0 and 1 of
+    // row 1, so no pixel of it; 9 by 3 lacks one byte, pixel 8 of row 2.
+    for (const Case& c : {Case{4, 3, 8, "its bottom row is missing"}, Case{4, 49, 192, "its bottom row is missing"},
+                          Case{5, 2, 5, "its bottom row is missing"},
+                          Case{9, 3, 26, "the last pixel of its bottom row is missing"},
+                          Case{3, 5, 6, "its bottom 3 rows are missing"}}) {
         const std::string what = std::to_string(c.w) + " by " + std::to_string(c.h);
-        const PixelAt shown = [&](int i, int j) { return j < c.presentRows ? pattern(i, j) : 0; };
+        const PixelAt shown = [&](int i, int j) { return j * c.w + i < c.presentPixels ? pattern(i, j) : 0; };
         pngread::OpenedSprite opened;
         const platform::Snapshot s = openAndSave(cutShortFile(c.w, c.h, pattern), opened);
         expectShown(s, c.w, c.h, shown, what);
         ASSERT_EQ(opened.notes.size(), 1u) << what;
         EXPECT_EQ(opened.notes[0].kind, "note") << what;
-        const int missing = c.h - c.presentRows;
-        EXPECT_EQ(opened.notes[0].message, "cut short by an older editor; its bottom " + std::to_string(missing) +
-                                               (missing == 1 ? " row is" : " rows are") +
-                                               " missing and come up in colour 0")
+        EXPECT_EQ(opened.notes[0].message, "cut short by an older editor; " + c.missing + " and come up in colour 0")
             << what;
         EXPECT_EQ(readBytes(dir.path / "again.spr"), savedFile(c.w, c.h, shown)) << what << ": written whole";
     }

@@ -156,6 +156,27 @@ TEST(Frames, OneFrameShowsNoLabel) {
     EXPECT_EQ(label(run.edited), "");
 }
 
+TEST(Frames, APngHoldsTheFrameOnView) {
+    // A PNG holds one picture: saved on the second frame, it is the PNG a
+    // sprite of that frame alone saves.
+    const auto savePng = [](const Frames& frames, bool toSecond) {
+        const TempDir dir;
+        platform::HeadlessHost host;
+        platform::Script& s = host.script();
+        s.press(keys::space);
+        if (toSecond)
+            s.press(keys::pageDown);
+        s.press(keys::f(3)).line("y").line(dir.file("walk.png")).press(keys::escape);
+        spritefile::PosixFileSystem files;
+        EXPECT_TRUE(runEditor(host, files, pixelsOfFrames(frames)).scriptExhausted());
+        return readBytes(dir.file("walk.png"));
+    };
+    const Bytes second = savePng(walk, true);
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(second, savePng({walk[1]}, false));
+    EXPECT_NE(second, savePng({walk[0]}, false));
+}
+
 TEST(Backdrop, F5CyclesTheBackdropAndTheSaveNeverHoldsIt) {
     using Pattern = platform::BackdropPattern;
     struct Case {

@@ -192,11 +192,10 @@ TEST_P(ThumbnailSize, TakesTheLargestWholeScaleThatFits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ThumbnailSize,
-                         ::testing::Values(SizeCase{16, 16, 128, 8},    // fills the size exactly
-                                           SizeCase{16, 16, 127, 7},    // one short: the scale below
-                                           SizeCase{90, 49, 128, 1},    // the width decides
-                                           SizeCase{90, 49, 256, 2},
-                                           SizeCase{10, 30, 256, 8},    // the height decides
+                         ::testing::Values(SizeCase{16, 16, 128, 8},  // fills the size exactly
+                                           SizeCase{16, 16, 127, 7},  // one short: the scale below
+                                           SizeCase{90, 49, 128, 1},  // the width decides
+                                           SizeCase{90, 49, 256, 2}, SizeCase{10, 30, 256, 8},  // the height decides
                                            SizeCase{1, 1, 4096, 4096},  // beyond the largest --scale
                                            SizeCase{90, 49, 64, 1}),    // larger than the size: scale 1
                          [](const auto& test) {

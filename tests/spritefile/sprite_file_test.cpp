@@ -165,12 +165,13 @@ struct CutShortCase {
     std::size_t missingBytes;
     int presentRows;
     std::size_t arrayWords;
+    std::size_t missingPixels;  // whose plane 3 byte is not in the file
 };
 
 class DecodeCutShort : public ::testing::TestWithParam<CutShortCase> {};
 
 TEST_P(DecodeCutShort, ReportsMissingBytesAndRows) {
-    const auto [w, h, missing, rows, words] = GetParam();
+    const auto [w, h, missing, rows, words, pixels] = GetParam();
     const DecodeResult r = decodeSpriteFile(olderEditorsFile(w, h));
     ASSERT_TRUE(r.ok()) << r.message;
     EXPECT_FALSE(r.info.whole);
@@ -180,14 +181,16 @@ TEST_P(DecodeCutShort, ReportsMissingBytesAndRows) {
     EXPECT_EQ(r.info.presentRows, rows);
     EXPECT_EQ(r.info.paddingBytes, 0U);
     EXPECT_EQ(r.info.arrayWords, words);
+    EXPECT_EQ(r.info.missingPixels, pixels);
+    ASSERT_EQ(r.info.records.size(), 1U);
 }
 
 INSTANTIATE_TEST_SUITE_P(OlderEditors, DecodeCutShort,
-                         ::testing::Values(CutShortCase{4, 49, 4, 48, 98},  // the bottom row is gone
-                                           CutShortCase{3, 10, 14, 6, 15},  // L 30 of 44
-                                           CutShortCase{5, 1, 3, 0, 3},     // L 5 of 8: the row is partial
-                                           CutShortCase{9, 3, 1, 2, 14},    // L 27 of 28
-                                           CutShortCase{11, 1, 1, 0, 6}),   // L 11 of 12
+                         ::testing::Values(CutShortCase{4, 49, 4, 48, 98, 4},  // the bottom row is gone
+                                           CutShortCase{3, 10, 14, 6, 15, 12},  // L 30 of 44
+                                           CutShortCase{5, 1, 3, 0, 3, 5},      // L 5 of 8: no pixel whole
+                                           CutShortCase{9, 3, 1, 2, 14, 1},     // L 27 of 28: pixel 8 of row 2
+                                           CutShortCase{11, 1, 1, 0, 6, 3}),    // L 11 of 12: pixels 8 to 10
                          [](const auto& test) {
                              return nameOf({"W", test.param.w, "H", test.param.h});
                          });
@@ -230,15 +233,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"NegativeWidth", {0xFD, 0, 0, 0, 0, 4, 0, 0xF6, 0xFF, 1, 0}, DecodeError::badSize},
                       BadCase{
                           "HugeSize", {0xFD, 0, 0, 0, 0, 4, 0, 0xFF, 0x7F, 0xFF, 0x7F}, DecodeError::sizeBeyondFile},
-                      BadCase{"JustBeyondBuffer", eightByThree(6), DecodeError::sizeBeyondFile}),
+                      BadCase{"JustBeyondBuffer", eightByThree(6), DecodeError::sizeBeyondFile},
+                      // Within what a buffer of L + 1 words holds, but L is not the 24 cells.
+                      BadCase{"ShortOfTheRecord", eightByThree(7), DecodeError::sizeBeyondFile},
+                      BadCase{"ShortOfTheCellCount", eightByThree(15), DecodeError::sizeBeyondFile}),
     [](const auto& p) { return std::string(p.param.name); });
-
-TEST(Decode, CutShortUpToWhatTheBufferHeld) {
-    const DecodeResult r = decodeSpriteFile(eightByThree(7));
-    ASSERT_TRUE(r.ok()) << r.message;
-    EXPECT_FALSE(r.info.whole);
-    EXPECT_EQ(r.info.missingBytes, 9U);
-}
 
 TEST(Decode, ReportsHeaderFieldsAsStored) {
     Bytes file = encodeSpriteFile(savedData(8, 1, patternPixel));

@@ -87,12 +87,22 @@ void generate(platform::Script& script, std::mt19937_64& random, long actions, c
             // An editing command of the editor's page: a letter, Esc, or an
             // arrow with Shift or Ctrl (Ctrl then let go or not).
             const platform::PcKey commands[] = {{0x21}, {0x13}, {0x23}, {0x2F}, {0x19}, {0x26}, keys::escape};
-            const int pick = static_cast<int>(random() % 9);
+            const int pick = static_cast<int>(random() % 11);
             if (pick < 7) {
                 script.press(commands[pick]);
+            } else if (pick == 9) {
+                // The frames: step, add, take out.
+                const int which = static_cast<int>(random() % 4);
+                if (which < 2) {
+                    script.press(which == 0 ? keys::pageDown : keys::pageUp);
+                } else {
+                    script.press(which == 2 ? platform::PcKey{0x31} : keys::del, platform::KeyModifiers{.ctrl = true});
+                }
+            } else if (pick == 10) {
+                script.press(keys::f(5));
             } else {
-                const platform::KeyModifiers held = pick == 7 ? platform::KeyModifiers{.shift = true}
-                                                              : platform::KeyModifiers{.ctrl = true};
+                const platform::KeyModifiers held =
+                    pick == 7 ? platform::KeyModifiers{.shift = true} : platform::KeyModifiers{.ctrl = true};
                 script.press(moves[4 + random() % 4], held);
                 if (random() % 2 == 0) {
                     script.keyUp(pick == 7 ? keys::leftShift : keys::leftCtrl);
@@ -173,12 +183,19 @@ SoakReport runSoak(std::uint64_t seed, long actions, const std::filesystem::path
                         std::to_string(decoded.info.width) + "x" + std::to_string(decoded.info.height) + " whole " +
                         std::to_string(decoded.info.whole) + " bytes " + std::to_string(bytes.size()));
             } else {
-                const auto data = spritefile::spriteFileData(bytes);
-                bool same = true;
+                // Every frame as the sprite holds it, the one on view as the
+                // preview shows it.
+                const std::vector<spritefile::SpritePixels> frames = spritefile::allRecordPixels(bytes, decoded.info);
+                bool same = static_cast<int>(frames.size()) == sprite.frameCount();
+                for (int f = 0; f < sprite.frameCount() && same; ++f) {
+                    const std::span<const std::uint8_t> cells = sprite.frameCells(f);
+                    same = frames[static_cast<std::size_t>(f)].attributes == std::vector(cells.begin(), cells.end());
+                }
+                const spritefile::SpritePixels* onView =
+                    same ? &frames[static_cast<std::size_t>(sprite.frameOnView())] : nullptr;
                 for (int j = 0; j < s.spriteHeight && same; ++j) {
                     for (int i = 0; i < s.spriteWidth && same; ++i) {
-                        const std::uint8_t saved = spritefile::recordPixel(data, s.spriteWidth, i, j);
-                        same = saved == machine->screen().pixel(0, 40 + i, 50 + j) && saved == sprite.at(i, j);
+                        same = onView->at(i, j) == machine->screen().pixel(0, 40 + i, 50 + j);
                     }
                 }
                 if (same) {

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,7 +9,8 @@
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     morv::spritefile::PosixFileSystem fs;
-    const auto code = morv::spritetool::runSpriteTool(args, fs, std::cout, std::cerr);
+    const morv::spritetool::Console console{&std::cin, STDOUT_FILENO};
+    const auto code = morv::spritetool::runSpriteTool(args, fs, std::cout, std::cerr, console);
     std::cout.flush();
     if (!std::cout) {
         std::cerr << "morvantilux-sprite: standard output could not be written\n";

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-namespace morv::spritetool {
+#include "spritefile/sprite_pixels.h"
 
-namespace {
+namespace morv::spritetool {
 
 std::string lastComponent(std::string_view path) {
     const auto slash = path.rfind('/');
@@ -20,6 +20,8 @@ std::string printable(std::string_view text) {
     }
     return out;
 }
+
+namespace {
 
 std::string hexByte(std::uint8_t b) {
     char text[5];
@@ -44,21 +46,31 @@ std::string cIdentifier(std::string_view fileName) {
 }
 
 std::string describeData(const spritefile::SpriteFileInfo& info) {
+    const auto bytes = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); };
+    if (info.records.size() > 1) {
+        std::string text = std::to_string(info.records.size()) + " records";
+        if (info.sameSizes()) {
+            text += " of " + std::to_string(info.width) + " by " + std::to_string(info.height) + " pixels";
+        }
+        text += ", " + std::to_string(info.length) + " data bytes";
+        if (info.paddingBytes > 0) {
+            text += " (then " + bytes(info.paddingBytes) + " of padding)";
+        }
+        return text;
+    }
     std::string text = std::to_string(info.width) + " by " + std::to_string(info.height) + " pixels, " +
                        std::to_string(info.length) + " data bytes";
     if (info.whole) {
         text += " (image record " + std::to_string(info.recordSize) + " bytes";
         if (info.paddingBytes > 0) {
-            text += ", then " + std::to_string(info.paddingBytes) + (info.paddingBytes == 1 ? " byte" : " bytes") +
-                    " of padding";
+            text += ", then " + bytes(info.paddingBytes) + " of padding";
         }
         text += ")";
     } else {
-        const int missingRows = info.height - info.presentRows;
-        text += " (cut short: " + std::to_string(info.missingBytes) + " of the record's " +
+        const spritefile::MissingPart missing = spritefile::missingPart(info.width, info.missingPixels);
+        text += " (cut short by an older editor: " + std::to_string(info.missingBytes) + " of the record's " +
                 std::to_string(info.recordSize) + (info.missingBytes == 1 ? " bytes is" : " bytes are") +
-                " missing, the bottom " + std::to_string(missingRows) + (missingRows == 1 ? " row" : " rows") +
-                (info.missingBytes == 1 ? " with it)" : " with them)");
+                " missing, and with " + (info.missingBytes == 1 ? "it " : "them ") + missing.words + ")";
     }
     return text;
 }
@@ -86,6 +98,13 @@ std::string dataLinesSource(std::string_view fileName, std::span<const std::uint
     std::string out = "REM " + printable(lastComponent(fileName)) + ": " + describeData(info) + "\n";
     out += "REM " + std::to_string(words) + " words: an integer array with indices 0 to " +
            std::to_string(words == 0 ? 0 : words - 1) + " holds them\n";
+    out += dataStatements(data);
+    return out;
+}
+
+std::string dataStatements(std::span<const std::uint8_t> data) {
+    const std::size_t words = (data.size() + 1) / 2;
+    std::string out;
     constexpr std::size_t perLine = 10;
     for (std::size_t w = 0; w < words; ++w) {
         const std::uint8_t low = data[2 * w];

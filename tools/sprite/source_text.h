@@ -23,8 +23,16 @@ std::string cArraySource(std::string_view fileName, std::span<const std::uint8_t
 // value; an odd last byte makes a word with high byte 0.
 std::string dataLinesSource(std::string_view fileName, std::span<const std::uint8_t> data,
                             const spritefile::SpriteFileInfo& info);
+// The DATA statements alone, ten words to a line.
+std::string dataStatements(std::span<const std::uint8_t> data);
 
 // What the data hold, in a few words (for a comment line).
 std::string describeData(const spritefile::SpriteFileInfo& info);
+
+// The last component of a path.
+std::string lastComponent(std::string_view path);
+// The text with every control character made '?', so that it cannot end a
+// comment line.
+std::string printable(std::string_view text);
 
 }  // namespace morv::spritetool

@@ -1,10 +1,8 @@
-#include "png_codec.h"
+#include "pngread/png_writer.h"
 
 #include "pngread/png_image_guard.h"
 
-namespace morv::spritetool {
-
-using pngread::ImageGuard;
+namespace morv::pngread {
 
 PngEncoding encodeIndexedPng(const IndexedImage& source) {
     PngEncoding result;
@@ -39,4 +37,4 @@ PngEncoding encodeIndexedPng(const IndexedImage& source) {
     return result;
 }
 
-}  // namespace morv::spritetool
+}  // namespace morv::pngread

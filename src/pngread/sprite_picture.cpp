@@ -1,20 +1,16 @@
-#include "sprite_picture.h"
+#include "pngread/sprite_picture.h"
 
-#include "pngread/default_colours.h"
+namespace morv::pngread {
 
-namespace morv::spritetool {
-
-using pngread::defaultPalette;
-using pngread::Rgb;
-
-IndexedImage spriteImage(const spritefile::SpritePixels& sprite, int scale) {
+IndexedImage spriteImage(const spritefile::SpritePixels& sprite, int scale, const Palette& palette) {
     IndexedImage image;
     image.width = sprite.width * scale;
     image.height = sprite.height * scale;
-    for (const Rgb& c : defaultPalette()) {
+    for (const Rgb& c : palette) {
         image.palette.push_back({c.r, c.g, c.b, 255});
     }
-    if (sprite.missingRows > 0) {
+    if (sprite.missingPixels() > 0) {
+        static_assert(spritefile::missingPixel == 16, "the transparent entry follows the 16 colours");
         image.palette.push_back({0, 0, 0, 0});
     }
     const auto scaledWidth = static_cast<std::size_t>(image.width);
@@ -28,4 +24,8 @@ IndexedImage spriteImage(const spritefile::SpritePixels& sprite, int scale) {
     return image;
 }
 
-}  // namespace morv::spritetool
+PngEncoding spritePng(const spritefile::SpritePixels& sprite, int scale, const Palette& palette) {
+    return encodeIndexedPng(spriteImage(sprite, scale, palette));
+}
+
+}  // namespace morv::pngread

@@ -1,5 +1,4 @@
-// Writing a colour-mapped PNG in memory; reading is the shared PNG reader's
-// (pngread/png_decode.h).
+// Writing a colour-mapped PNG in memory; reading is png_decode.h.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +7,7 @@
 
 #include "pngread/png_decode.h"
 
-namespace morv::spritetool {
-
-using pngread::Rgba;
+namespace morv::pngread {
 
 // An image of palette indices, one byte a pixel, rows top first.
 struct IndexedImage {
@@ -28,4 +25,4 @@ struct PngEncoding {
 // A colour-mapped PNG (PLTE, with tRNS when an entry is not opaque).
 PngEncoding encodeIndexedPng(const IndexedImage& image);
 
-}  // namespace morv::spritetool
+}  // namespace morv::pngread
