@@ -104,7 +104,7 @@ TEST(UnsavedWork, KeptWhenItDiffersFromWhatIsSafeAtMostOnceASecond) {
     struct Step {
         std::int64_t ms;
         enum { show, save, take } action;
-        Bytes file;                 // shown or saved
+        Bytes file;                 // shown
         std::optional<Bytes> kept;  // what takeDue gives at `ms`
     };
     const struct {
@@ -124,16 +124,18 @@ TEST(UnsavedWork, KeptWhenItDiffersFromWhatIsSafeAtMostOnceASecond) {
           {1009, Step::take, {}, std::nullopt},
           {1010, Step::take, {}, c},
           {5000, Step::take, {}, std::nullopt}}},
-        {"a save makes its file safe: what waited is dropped, and the same sprite is not kept again",
+        {"after a save the sprite shown is safe: what waited is dropped, and it is not kept again",
          {{0, Step::show, blank, {}},
           {10, Step::show, a, {}},
           {10, Step::take, {}, a},
           {100, Step::show, b, {}},
-          {200, Step::save, b, {}},
+          {200, Step::save, {}, {}},
           {300, Step::show, b, {}},
           {2000, Step::take, {}, std::nullopt},
           {2100, Step::show, c, {}},
-          {2100, Step::take, {}, c}}},
+          {2100, Step::take, {}, c},
+          {2200, Step::show, b, {}},
+          {3200, Step::take, {}, std::nullopt}}},
         {"back to what is kept or safe: nothing waits",
          {{0, Step::show, blank, {}},
           {10, Step::show, a, {}},
@@ -150,7 +152,7 @@ TEST(UnsavedWork, KeptWhenItDiffersFromWhatIsSafeAtMostOnceASecond) {
         for (const Step& step : test.steps) {
             switch (step.action) {
             case Step::show: work.shown(step.file); break;
-            case Step::save: work.saved(step.file); break;
+            case Step::save: work.saved(); break;
             case Step::take:
                 EXPECT_EQ(work.takeDue(step.ms), step.kept) << test.what << " at " << step.ms << " ms";
                 break;

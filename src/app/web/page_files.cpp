@@ -21,10 +21,8 @@ int PageFiles::rename(const std::string& from, const std::string& to) {
     const int error = posix_.rename(from, to);
     if (error == 0) {
         morv_file_saved(to.c_str());
-        if (const Bytes saved = posix_.readFile(to); saved.ok()) {
-            work_.saved(saved.value);
-            forgetKeptWork();
-        }
+        work_.saved();
+        forgetKeptWork();
     }
     return error;
 }

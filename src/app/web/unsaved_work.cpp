@@ -16,8 +16,8 @@ void UnsavedWork::shown(Bytes file) {
     waiting_ = std::move(file);
 }
 
-void UnsavedWork::saved(std::span<const std::uint8_t> file) {
-    safe_ = Bytes(file.begin(), file.end());
+void UnsavedWork::saved() {
+    safe_.reset();
     kept_.reset();
     waiting_.reset();
 }

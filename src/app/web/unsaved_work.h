@@ -1,13 +1,12 @@
 // When the page keeps the sprite of the editor screen in the browser's
 // storage: whenever it differs from what is safe (the sprite as it came up,
-// or as it was last saved) and from what is kept already, at most once a
-// second, the newest. Nothing here knows Emscripten or the storage; the page
+// or as the editor screen showed it again after a save) and from what is
+// kept already, at most once a second, the newest. Nothing here knows Emscripten or the storage; the page
 // host tells it what the screen shows and writes what it hands back.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <vector>
 
 namespace morv::app::web {
@@ -21,8 +20,11 @@ public:
     // one of a run is what the user started from (a blank sprite, or a file
     // opened), which needs no keeping.
     void shown(Bytes file);
-    // A save wrote `file`: that is safe now, and nothing waits to be kept.
-    void saved(std::span<const std::uint8_t> file);
+    // A save wrote the sprite: what the editor screen shows next (the sprite
+    // as saved, the save's pages gone) is safe, and nothing waits to be kept.
+    // (The save's file is not compared: it holds every frame of the sprite,
+    // the editor screen one.)
+    void saved();
     // The file to keep now, when one waits and the last keeping is a second
     // old; it counts as kept from here.
     std::optional<Bytes> takeDue(std::int64_t nowMs);
