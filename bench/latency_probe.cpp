@@ -24,6 +24,12 @@
 //       to the change of the pixel at the target itself
 //   morv_latency_probe pick COUNT X,Y X1,Y1 X2,Y2...
 //       clicks on the points in turn, each to the change of pixel (X, Y)
+//   morv_latency_probe strokes COUNT PAUSE_MS X0,Y0 X1,Y1 DY ROWS KEYS...
+//       drives a long session without timing it: COUNT left-button drags,
+//       drag i from (X0, Y0 + DY * (i % ROWS)) to (X1, Y0 + DY * ((7 * i +
+//       ROWS / 2) % ROWS)) in 40 moves, each followed by KEYS pressed in
+//       turn (a key name, or modifiers and a key joined by '+':
+//       Control_L+z) and a pause of PAUSE_MS; for the memory of a worst case
 //   morv_latency_probe window
 //       waits (up to 20 s) for the window and prints its id, its place on
 //       the screen and its size: "ID X Y WIDTH HEIGHT"
@@ -579,6 +585,71 @@ int measureStartup(Display* d, int runs, const char* path, char** argv) {
     return report(std::move(times), misses, "start-ups");
 }
 
+// ---- a long session -------------------------------------------------------------
+
+// "Control_L+z": the keys to hold, the key to press last.
+std::optional<std::vector<KeyCode>> chord(Display* d, std::string_view name) {
+    std::vector<KeyCode> codes;
+    while (!name.empty()) {
+        const std::size_t plus = name.find('+');
+        const std::string part(name.substr(0, plus));
+        const KeySym sym = XStringToKeysym(part.c_str());
+        const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+        if (code == 0) {
+            std::fprintf(stderr, "latency probe: no key for %s\n", part.c_str());
+            return std::nullopt;
+        }
+        codes.push_back(code);
+        name = plus == std::string_view::npos ? std::string_view() : name.substr(plus + 1);
+    }
+    return codes;
+}
+
+void pressChord(Display* d, const std::vector<KeyCode>& codes) {
+    for (const KeyCode c : codes) XTestFakeKeyEvent(d, c, True, CurrentTime);
+    for (auto c = codes.rbegin(); c != codes.rend(); ++c) XTestFakeKeyEvent(d, *c, False, CurrentTime);
+}
+
+int driveStrokes(Display* d, int count, int pauseMs, Point from, Point to, int dy, int rows,
+                 std::span<char*> keyNames) {
+    const auto w = windowOrSay(d);
+    if (!w || rows <= 0) {
+        return 1;
+    }
+    std::vector<std::vector<KeyCode>> chords;
+    for (const char* name : keyNames) {
+        auto c = chord(d, name);
+        if (!c) {
+            return 1;
+        }
+        chords.push_back(std::move(*c));
+    }
+    const auto toRoot = [&](Point frame) {
+        const Point p = place(*w, frame);
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        XTranslateCoordinates(d, w->window, DefaultRootWindow(d), p.x, p.y, &x, &y, &child);
+        return Point{x, y};
+    };
+    constexpr int moves = 40;
+    for (int i = 0; i < count; ++i) {
+        const Point a = toRoot({from.x, from.y + dy * (i % rows)});
+        const Point b = toRoot({to.x, from.y + dy * ((7 * i + rows / 2) % rows)});
+        XTestFakeMotionEvent(d, DefaultScreen(d), a.x, a.y, CurrentTime);
+        XTestFakeButtonEvent(d, 1, True, CurrentTime);
+        for (int m = 1; m <= moves; ++m) {
+            XTestFakeMotionEvent(d, DefaultScreen(d), a.x + (b.x - a.x) * m / moves, a.y + (b.y - a.y) * m / moves,
+                                 CurrentTime);
+        }
+        XTestFakeButtonEvent(d, 1, False, CurrentTime);
+        for (const auto& c : chords) pressChord(d, c);
+        XSync(d, False);
+        std::this_thread::sleep_for(milliseconds(pauseMs));
+    }
+    return 0;
+}
+
 // ---- driving the editor ----------------------------------------------------------
 
 int waitUntil(Display* d, char** argv) {
@@ -636,6 +707,7 @@ int usage() {
                  "       morv_latency_probe [--frame MODE] keys COUNT X,Y KEYSYM...\n"
                  "       morv_latency_probe [--frame MODE] paint COUNT FIRST X,Y DX,DY PER_ROW TX,TY\n"
                  "       morv_latency_probe [--frame MODE] pick COUNT X,Y X1,Y1 [X2,Y2...]\n"
+                 "       morv_latency_probe [--frame MODE] strokes COUNT PAUSE_MS X0,Y0 X1,Y1 DY ROWS KEYS...\n"
                  "       morv_latency_probe window\n"
                  "       morv_latency_probe until MODE X Y RRGGBB\n");
     return 2;
@@ -668,6 +740,15 @@ int run(Display* d, std::span<char*> args) {
             return 2;
         }
         return measurePaint(d, std::atoi(args[1]), std::atoi(args[2]), *origin, *step, std::atoi(args[5]), *tip);
+    }
+    if (command == "strokes" && args.size() >= 7) {
+        const auto from = parsePoint(args[3]);
+        const auto to = parsePoint(args[4]);
+        if (!from || !to) {
+            return 2;
+        }
+        return driveStrokes(d, std::atoi(args[1]), std::atoi(args[2]), *from, *to, std::atoi(args[5]),
+                            std::atoi(args[6]), args.subspan(7));
     }
     if (command == "pick" && args.size() >= 4) {
         const auto watch = parsePoint(args[2]);

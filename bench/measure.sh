@@ -11,13 +11,18 @@
 #
 # The windows: the editor, two paint programs from Debian (mtpaint and
 # grafx2, installed here with apt-get when missing and when run as root;
-# they are no dependencies of the editor), a bare SDL program with SDL's
-# software renderer (bench/bare_sdl.cpp: the floor of the editor's stack)
-# and a bare Xlib program (bench/bare_xlib.cpp: the floor of the X server
-# and of the probe). Each runs on an X server of its own (Xvfb), all are
-# timed by the same probe (bench/latency_probe.cpp: XTest input, pixels read
-# back through the X server), in interleaved rounds so that a busy moment of
-# a shared machine falls on all of them. What each is given:
+# they are no dependencies of the editor), a bare SDL program that puts only
+# the rectangle it changed through the window's framebuffer
+# (bench/bare_sdl.cpp: the floor of the editor's stack) and a bare Xlib
+# program (bench/bare_xlib.cpp: the floor of the X server and of the
+# probe). Each runs on an X server of its own (Xvfb), all are timed by the
+# same probe (bench/latency_probe.cpp: XTest input, pixels read back through
+# the X server), in interleaved rounds so that a busy moment of a shared
+# machine falls on all of them. Each program, its X server and its probe
+# are pinned to cores of their own (taskset). Every home folder holds an
+# ALSA configuration whose default device is ALSA's null device: SDL then
+# finds a sound card as on a desktop (ALSA, after it found no PulseAudio),
+# with its real threads, and nothing is heard. What each is given:
 #
 #   key    editor: keypad right and left in turn on a 90 by 49 grid, to the
 #          cursor outline's change; mtpaint and grafx2: ] and [ in turn
@@ -40,9 +45,16 @@
 #          where the clock ticks of /proc/PID/stat are coarse.
 #   memory VmHWM at the end of the session above, after the keys and clicks.
 #
+# Then the editor alone, three times: idle after three rings of the bell
+# (Ctrl+Z with nothing to undo) and at a prompt (F10's question, its caret
+# blinking), in the first ten seconds after the key and in the ten after
+# them; and a worst case for memory: 1,050 long drags across the 90 by 49
+# grid, 40 ms apart, each followed by F1, Ctrl+Z and Ctrl+Y, with a save
+# (and its bell) after every 50, VmHWM at the end. About six minutes in all.
+#
 # Then the Google Benchmark programs (headless), the soak run, and the web
 # page's figures where a web build exists (build/web, measured by
-# bench/measure_web.sh: see web_figures below). Takes three to four minutes.
+# bench/measure_web.sh: see web_figures below).
 # Stops every process it started, by its id.
 set -euo pipefail
 
@@ -53,6 +65,7 @@ startups=10        # start-ups per program
 idle_seconds=10
 soak_actions=${MORV_SOAK_ACTIONS:-200000}
 programs=(editor mtpaint grafx2 sdl xlib)
+worst_strokes=1050
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/morv-measure.XXXXXX")
 results=$work/results
@@ -138,9 +151,10 @@ declare -A display home
 
 # An empty home folder for each start: no program finds the last one's
 # settings, recovered pictures or lock files. grafx2's settings there say
-# to skip the opening message.
+# to skip the opening message. ALSA's default device there is its null one.
 fresh_home() {
     home[$1]=$(mktemp -d "$work/home-$1.XXXXXX")
+    printf 'pcm.!default {\n    type null\n}\n' >"${home[$1]}/.asoundrc"
     if [ "$1" = grafx2 ]; then
         mkdir -p "${home[$1]}/.config/grafx2"
         sed 's/^\( *Opening_message *= *\)yes/\1no/' /usr/share/grafx2/gfx2def.ini \
@@ -148,14 +162,29 @@ fresh_home() {
     fi
 }
 
-# Runs a command for program $1 with its display and its home folder; `on`
-# with a time limit, `start` in the background as the process itself (env
-# execs it: $! is the program's own id).
+# Cores of their own for each program (in the order of `programs`): its X
+# server, the program, and the probe and the tools that drive it.
+declare -A slot
+for i in "${!programs[@]}"; do
+    slot[${programs[i]}]=$i
+done
+core() {  # program, 0 the X server, 1 the program, 2 the probe
+    echo $(((3 * ${slot[$1]} + $2) % $(nproc)))
+}
+
+# Runs a command for program $1 with its display and its home folder (also
+# its working folder, where the editor saves); `on` on the probe's core with
+# a time limit, `start` on the program's core in the background as the
+# process itself (env execs it: $! is the program's own id).
 clean_env=(env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME -u WAYLAND_DISPLAY
-    -u SDL_VIDEODRIVER)
-on() { "${clean_env[@]}" DISPLAY="${display[$1]}" HOME="${home[$1]}" timeout 120 "${@:2}"; }
+    -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER -u PULSE_SERVER -u ALSA_CONFIG_PATH)
+on() {
+    "${clean_env[@]}" -C "${home[$1]}" DISPLAY="${display[$1]}" HOME="${home[$1]}" \
+        taskset -c "$(core "$1" 2)" timeout 120 "${@:2}"
+}
 start() {
-    "${clean_env[@]}" DISPLAY="${display[$1]}" HOME="${home[$1]}" "${@:2}" >"$work/$1.log" 2>&1 &
+    "${clean_env[@]}" -C "${home[$1]}" DISPLAY="${display[$1]}" HOME="${home[$1]}" \
+        taskset -c "$(core "$1" 1)" "${@:2}" >"$work/$1.log" 2>&1 &
     pid[$1]=$!
     pids+=($!)
 }
@@ -164,7 +193,8 @@ start() {
 
 for p in "${present[@]}"; do
     fd_file=$work/display-$p
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" >"$work/xvfb-$p.log" 2>&1 &
+    taskset -c "$(core "$p" 0)" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" \
+        >"$work/xvfb-$p.log" 2>&1 &
     pids+=($!)
     for _ in $(seq 200); do
         [ -s "$fd_file" ] && break
@@ -176,6 +206,7 @@ for p in "${present[@]}"; do
     fi
     display[$p]=":$(head -n 1 "$fd_file")"
     DISPLAY=${display[$p]} xset -r  # auto-repeat would add key presses
+    home[$p]=$work
 done
 
 # Each round in another order: no program always comes first after a pause.
@@ -190,7 +221,8 @@ rotated() {
 
 for p in "${present[@]}"; do
     fresh_home "$p"
-    if ! on "$p" "$probe" reference "$work/$p.picture" 2000 -- "${command[$p]}" 2>"$work/$p.reference.log"; then
+    if ! on "$p" "$probe" reference "$work/$p.picture" 2000 -- taskset -c "$(core "$p" 1)" "${command[$p]}" \
+        2>"$work/$p.reference.log"; then
         say "$p: no settled picture to time the start-up against: $(tail -n 1 "$work/$p.reference.log")"
     fi
 done
@@ -198,7 +230,8 @@ for ((r = 0; r < startups; r++)); do
     for p in $(rotated "$r"); do
         [ -f "$work/$p.picture" ] || continue
         fresh_home "$p"
-        on "$p" "$probe" startup 1 "$work/$p.picture" -- "${command[$p]}" 2>>"$work/$p.startup.log" |
+        on "$p" "$probe" startup 1 "$work/$p.picture" -- taskset -c "$(core "$p" 1)" "${command[$p]}" \
+            2>>"$work/$p.startup.log" |
             grep '^sample' >>"$results/$p.startup" || true
     done
 done
@@ -265,19 +298,21 @@ now() { date +%s.%N; }
 
 # Measures the idle programs named in $@, over the same seconds; writes
 # "cpu_percent wakeups_per_second sched_percent" to results/NAME.idle$suffix.
+# MORV_SETTLE and MORV_SPAN (seconds, default 3 and idle_seconds): the wait
+# after the last input, and how long is measured.
 measure_idle() {
     local suffix=$1
     shift
     declare -A t0 s0 w0
     local p start end
-    sleep 3  # a program may settle down after its last input
+    sleep "${MORV_SETTLE:-3}"  # a program may settle down after its last input
     start=$(now)
     for p in "$@"; do
         t0[$p]=$(ticks "${pid[$p]}")
         s0[$p]=$(sched_ns "${pid[$p]}")
         w0[$p]=$(wakeups "${pid[$p]}")
     done
-    sleep "$idle_seconds"
+    sleep "${MORV_SPAN:-$idle_seconds}"
     end=$(now)
     for p in "$@"; do
         awk -v t="$(($(ticks "${pid[$p]}") - ${t0[$p]}))" -v hz="$(getconf CLK_TCK)" \
@@ -328,22 +363,84 @@ for p in "${present[@]}"; do
     done
 done
 
-# The editor ends as a user ends it, with its own status.
-on editor xdotool key F10
-on editor "$probe" until 9 150 50 000000  # the question's page, without the grid
-on editor xdotool type y
-on editor xdotool key Return
-status=0
-wait "${pid[editor]}" || status=$?
-[ "$status" -eq 0 ] || { say "the editor ended with status $status"; echo "$status" >"$results/editor.status"; }
+# The editor ends as a user ends it: F10, "y", Enter, and its own status.
+quit_editor() {  # the suffix of the result file for a status other than 0
+    local status=0
+    on editor xdotool key F10
+    on editor "$probe" until 9 150 50 000000 || say "no quit question from the editor$1"
+    on editor xdotool type y
+    on editor xdotool key Return
+    wait "${pid[editor]}" || status=$?
+    [ "$status" -eq 0 ] || { say "the editor$1 ended with status $status"; echo "$status" >"$results/editor.status$1"; }
+}
+threads() { ls "/proc/$1/task" | wc -l; }
+quit_editor ""
 
-# The same idle editor with an audio device, as on a desktop with sound: the
-# bell opens it to ring and closes it when it has been quiet a while.
+# ---- the editor after its bell, and at a prompt ------------------------------------
+
+# As on a desktop with sound: the bell starts SDL's audio (ALSA, its null
+# device) to ring and stops it when it has been quiet a while.
 fresh_home editor
-start editor env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/bell.raw" "${command[editor]}"
+start editor "${command[editor]}"
 read -r "window[editor]" _ < <(on editor "$probe" window)
 prepare_editor
+most=1
+for _ in 1 2 3; do
+    on editor xdotool key ctrl+z  # nothing to undo: the bell
+    sleep 0.3
+    n=$(threads "${pid[editor]}")
+    [ "$n" -gt "$most" ] && most=$n
+done
+echo "$most" >"$results/editor.bell_threads"
 measure_idle ".audio" editor
+threads "${pid[editor]}" >"$results/editor.idle_threads"
+# F10's question: a line input with its caret. Measured from just after the
+# key to just before ten seconds, and over the ten seconds after them.
+on editor xdotool key F10
+MORV_SETTLE=0.3 MORV_SPAN=9.4 measure_idle ".prompt" editor
+MORV_SETTLE=0.6 MORV_SPAN=10 measure_idle ".prompt_later" editor
+on editor xdotool key Escape  # the answer so far goes
+on editor xdotool type n
+on editor xdotool key Return
+on editor "$probe" until 9 150 50 ff5555
+quit_editor ".audio"
+
+# ---- the worst case for memory ---------------------------------------------------
+
+fresh_home editor
+start editor "${command[editor]}"
+read -r "window[editor]" _ < <(on editor "$probe" window)
+prepare_editor
+on editor xdotool key ctrl+z  # the bell, before anything can be undone
+per_save=50
+for ((done = 0; done < worst_strokes; done += per_save)); do
+    # Drags from the grid's left column to its right one, row after row,
+    # each in the next colour, undone and done again; one every 40 ms, a pace
+    # the editor keeps up with. Sent faster, input the program has not read
+    # yet piles up in the window system's queue inside the process (3.7 MB
+    # more after 100 drags 4 ms apart), which no hand can make.
+    on editor "$probe" --frame 9 strokes "$per_save" 40 152,52 597,52 5 49 F1 Control_L+z Control_L+y ||
+        say "the strokes of the worst case could not be sent"
+    # The question and the name are typed ahead; the key that ends the
+    # message only once the file is there and the message is up.
+    on editor xdotool key F3
+    on editor "$probe" until 9 150 50 000000 || say "the save's question did not show"
+    on editor xdotool type y
+    on editor xdotool key Return
+    on editor xdotool type "worst$done.spr"
+    on editor xdotool key Return
+    for _ in $(seq 100); do
+        [ -s "${home[editor]}/worst$done.spr" ] && break
+        sleep 0.1
+    done
+    sleep 0.3
+    on editor xdotool key space
+    on editor "$probe" until 9 320 28 ffff55 || say "the editor's page did not come back after a save"
+done
+awk '/^VmHWM/ { print $2 }' "/proc/${pid[editor]}/status" >"$results/editor.worst_hwm"
+ls "${home[editor]}"/worst*.spr 2>/dev/null | wc -l >"$results/editor.worst_saves"
+echo "$worst_strokes" >"$results/editor.worst_strokes"
+quit_editor ".worst"
 
 # ---- headless: the Google Benchmark programs and the soak run --------------------------------
 
@@ -390,6 +487,7 @@ web_figures
     echo "presses $presses"
     echo "startups $startups"
     echo "idle_seconds $idle_seconds"
+    echo "pinning each program, its X server and its probe on a core of their own (taskset)"
     echo "inputs Key: keypad right and left in turn on the editor's 90 by 49 grid, ] and [ in turn" \
         "(next and previous drawing colour) in mtpaint and grafx2, a key on the bare programs' square." \
         "Click: a pencil click on an unpainted cell or pixel; in grafx2, which shows its brush under the" \

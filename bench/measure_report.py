@@ -13,7 +13,8 @@ machine = dict(line.split(' ', 1) for line in (results / 'machine').read_text().
 present = machine['programs'].split()
 label = {'editor': 'MORVANTILUX', 'mtpaint': 'mtpaint', 'grafx2': 'grafx2', 'sdl': 'bare SDL', 'xlib': 'bare Xlib'}
 column = {'editor': 'MORVANTILUX', 'mtpaint': 'mtpaint', 'grafx2': 'grafx2',
-          'sdl': 'bare SDL window, software renderer', 'xlib': 'bare Xlib window'}
+          'sdl': 'bare SDL window (the SDL floor)', 'xlib': 'bare Xlib window (the Xlib floor)'}
+floors = ('sdl', 'xlib')
 order = ['editor', 'mtpaint', 'grafx2', 'sdl', 'xlib']
 
 missed = False
@@ -44,8 +45,18 @@ def ms(value):
     return f'{value:.2f} ms' if value < 10 else f'{value:.1f} ms' if value < 100 else f'{value:.0f} ms'
 
 
-def window_figure(figure, values, text, goal, ok):
-    cells = {p: text(values[p]) if p in values else 'not measured' for p in order if p in present}
+def ratios(values, p):
+    """A program's figure as a ratio to both floors."""
+    if p in floors or p not in values:
+        return ''
+    parts = [f'{values[p] / values[f]:.2f} x {label[f].removeprefix("bare ")}' for f in floors
+             if f in values and values[f] > 0]
+    return f' ({", ".join(parts)})' if parts else ''
+
+
+def window_figure(figure, values, text, goal, ok, with_ratios=False):
+    cells = {p: (text(values[p]) + (ratios(values, p) if with_ratios else '')) if p in values else 'not measured'
+             for p in order if p in present}
     v = verdict(ok) if goal else ''
     others = ', '.join(f'{label[p]} {cells[p]}' for p in order if p in cells)
     lines.append(f'{figure}: {others}' + (f'; goal {goal}: {v}' if goal else ''))
@@ -69,7 +80,7 @@ def median_of(figure):
     return values, counts
 
 
-# ---- key and click: faster than mtpaint, at most 3 times the bare Xlib program's
+# ---- key and click: faster than mtpaint, at most 1.15 x the SDL floor and 1.5 x the Xlib floor
 presses = int(machine['presses'])
 for figure, name in (('keys', f'key press to changed window pixel, median of {presses}'),
                      ('clicks', f'click to painted pixel, median of {presses}')):
@@ -78,11 +89,12 @@ for figure, name in (('keys', f'key press to changed window pixel, median of {pr
     if short:
         name += ' (' + ', '.join(f'{label[p]}: {counts[p]} seen' for p in short) + ')'
     ok = None
-    goal = "under mtpaint's, at most 3 x bare Xlib's"
-    if 'editor' in values and 'mtpaint' in values and 'xlib' in values and counts['editor'] == presses:
-        goal += f' ({ms(min(values["mtpaint"], 3 * values["xlib"])).strip()})'
-        ok = values['editor'] < values['mtpaint'] and values['editor'] <= 3 * values['xlib']
-    window_figure(name, values, ms, goal, ok)
+    goal = "under mtpaint's, at most 1.15 x the SDL floor's and 1.5 x the Xlib floor's"
+    if all(p in values for p in ('editor', 'mtpaint', 'sdl', 'xlib')) and counts['editor'] == presses:
+        goal += f' ({ms(min(values["mtpaint"], 1.15 * values["sdl"], 1.5 * values["xlib"])).strip()})'
+        ok = (values['editor'] < values['mtpaint'] and values['editor'] <= 1.15 * values['sdl']
+              and values['editor'] <= 1.5 * values['xlib'])
+    window_figure(name, values, ms, goal, ok, with_ratios=True)
 
 # ---- idle: 0.00 % of a core, at most 1 wake-up a second
 idle_seconds = machine['idle_seconds']
@@ -99,30 +111,55 @@ window_figure(f'idle, program open, no input, {idle_seconds} s: processor time, 
               '0.00 %, at most 1 wake-up/s', ok)
 if 'editor' in idle:
     other_figure(f'idle editor, its scheduler time (exact), {idle_seconds} s', f'{idle["editor"][2]:.3f} % of a core')
-audio = results / 'editor.idle.audio'
-if audio.exists():
-    a = [float(x) for x in audio.read_text().split()]
-    other_figure(f'idle editor with an audio device (SDL disk driver), {idle_seconds} s',
-                 f'{a[0]:.2f} % of a core, {a[1]:.1f} wake-ups/s (scheduler: {a[2]:.3f} %)',
-                 '0.00 %, at most 1 wake-up/s', f'{a[0]:.2f}' == '0.00' and a[1] <= 1)
 
-# ---- start-up: within 1.1 x the bare SDL program's, under half the fastest peer's
+
+def idle_of(name):
+    path = results / name
+    return [float(x) for x in path.read_text().split()] if path.exists() else None
+
+
+audio = idle_of('editor.idle.audio')
+if audio:
+    rung = (results / 'editor.bell_threads').read_text().strip()
+    after = (results / 'editor.idle_threads').read_text().strip()
+    other_figure(f'idle editor after three rings of the bell, ALSA on its null device, {idle_seconds} s',
+                 f'{audio[0]:.2f} % of a core, {audio[1]:.1f} wake-ups/s (scheduler: {audio[2]:.3f} %); '
+                 f'threads while ringing {rung}, afterwards {after}',
+                 '0.00 %, 0 wake-ups/s', f'{audio[0]:.2f}' == '0.00' and audio[1] == 0 and int(rung) > 1)
+prompt, later = idle_of('editor.idle.prompt'), idle_of('editor.idle.prompt_later')
+if prompt and later:
+    other_figure("a prompt's caret (F10's question), its first 10 s after the key",
+                 f'{prompt[1]:.2f} wake-ups/s, {prompt[0]:.2f} % of a core', 'at most 4.5 wake-ups/s',
+                 prompt[1] <= 4.5)
+    other_figure('... the 10 s after them (the caret lit steadily)',
+                 f'{later[1]:.2f} wake-ups/s, {later[0]:.2f} % of a core', '0 wake-ups/s', later[1] == 0)
+
+# ---- start-up: at most 0.8 x the SDL floor's, under half the fastest peer's
 startups = int(machine['startups'])
 values, counts = median_of('startup')
 ok = None
-goal = "at most 1.1 x bare SDL's, under half the fastest paint program's"
+goal = "at most 0.8 x the SDL floor's, under half the fastest paint program's"
 peers = [values[p] for p in ('mtpaint', 'grafx2') if p in values]
 if 'editor' in values and 'sdl' in values and peers and counts['editor'] == startups:
-    goal += f' ({ms(min(1.1 * values["sdl"], min(peers) / 2))})'
-    ok = values['editor'] <= 1.1 * values['sdl'] and values['editor'] < min(peers) / 2
-window_figure(f'start-up to first full picture, median of {startups}', values, ms, goal, ok)
+    goal += f' ({ms(min(0.8 * values["sdl"], min(peers) / 2))})'
+    ok = values['editor'] <= 0.8 * values['sdl'] and values['editor'] < min(peers) / 2
+window_figure(f'start-up to first full picture, median of {startups}', values, ms, goal, ok, with_ratios=True)
 
-# ---- memory: under 20 MB
+# ---- memory, in MiB: under 16 MiB in the worst case (below)
 hwm = {p: int((results / f'{p}.hwm').read_text()) / 1024 for p in present if (results / f'{p}.hwm').exists()}
 window_figure('peak resident size (VmHWM) after the keys and clicks, editor with a 90x49 sprite', hwm,
-              lambda mb: f'{mb:.1f} MB', 'under 20 MB', hwm['editor'] < 20 if 'editor' in hwm else None)
-if (results / 'editor.status').exists():
-    other_figure('the editor ended with status', (results / 'editor.status').read_text().strip(), 'status 0', False)
+              lambda mib: f'{mib:.1f} MiB', '', None, with_ratios=True)
+worst = results / 'editor.worst_hwm'
+if worst.exists() and worst.read_text().strip():
+    mib = int(worst.read_text()) / 1024
+    strokes = (results / 'editor.worst_strokes').read_text().strip()
+    saves = (results / 'editor.worst_saves').read_text().strip()
+    other_figure(f'peak resident size, worst case: {strokes} long drags on 90x49 40 ms apart, each followed by F1, '
+                 f'undo and redo, '
+                 f'a save and its bell after every 50 ({saves} files saved), bells before',
+                 f'{mib:.1f} MiB', 'under 16 MiB', mib < 16)
+for status in sorted(results.glob('editor.status*')):
+    other_figure(f'the editor ({status.name}) ended with status', status.read_text().strip(), 'status 0', False)
 
 
 # ---- headless: the Google Benchmark programs
@@ -187,7 +224,10 @@ print()
 print(f'Measured with `bench/measure.sh` on {machine["date"][:10]}: {machine["cores"]} cores of '
       f'{machine["cpu"]}, {machine["memory"]}, Debian {machine["debian"]}, SDL {machine["sdl"]}, a Release build; '
       f'mtpaint {machine["mtpaint"]} and grafx2 {machine["grafx2"]} from Debian; each program under an Xvfb '
-      'of its own, the same XTest input and pixel read-back for all, in interleaved rounds.')
+      'of its own, the same XTest input and pixel read-back for all, in interleaved rounds; each program, its X '
+      'server and its probe on cores of their own. A ratio "x SDL" is to the SDL floor (bench/bare_sdl.cpp: '
+      "SDL's video and a window whose framebuffer puts only the rectangle it changed), "
+      '"x Xlib" to the Xlib floor (bench/bare_xlib.cpp: the X server draws the rectangle), both in this run.')
 print()
 shown = [p for p in order if p in present]
 print('| figure (median) | ' + ' | '.join(column[p] for p in shown) + ' | goal | |')

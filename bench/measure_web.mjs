@@ -168,14 +168,33 @@ c.focus();</script>`);
 
   const page = await browser.newPage();
   await page.setViewport({ width: 1200, height: 800 });
+  // The page's wake-ups: every timer and animation frame callback it gets.
+  await page.evaluateOnNewDocument(() => {
+    window.morvWakeups = 0;
+    const setTimer = window.setTimeout.bind(window);
+    window.setTimeout = (f, ms, ...rest) =>
+      setTimer((...args) => { ++window.morvWakeups; if (typeof f === 'function') f(...args); }, ms, ...rest);
+    const frame = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (f) => frame((t) => { ++window.morvWakeups; f(t); });
+  });
   await page.goto(server.url);
   await page.waitForFunction(() => document.body.dataset.program === 'running');
   await sleep(500);
   await page.keyboard.press('Space');
   await page.waitForFunction(() => document.getElementById('screen').height === 350);
   await page.keyboard.type('90,10');
+  // The size prompt: its caret blinks for ten seconds after the last key,
+  // then stays lit. Measured from just after the key to just before ten
+  // seconds, and over the ten seconds after them.
+  const wakeups = () => page.evaluate(() => window.morvWakeups);
   await sleep(300);
-  const promptCpu = await idleCpu(browser, idleSeconds);  // the size prompt: its caret blinks
+  let w0 = await wakeups();
+  const promptCpu = await idleCpu(browser, 9.4);
+  const promptWakeups = ((await wakeups()) - w0) / 9.4;
+  await sleep(600);
+  w0 = await wakeups();
+  const promptLaterCpu = await idleCpu(browser, idleSeconds);
+  const promptLaterWakeups = ((await wakeups()) - w0) / idleSeconds;
   await page.keyboard.press('Enter');
   await sleep(1000);
   await page.evaluate(watchScript);
@@ -225,7 +244,12 @@ c.focus();</script>`);
   row('  in animation frames (median, worst)', `${floor.medianFrames}, ${floor.worstFrames}`, '');
   row(`idle renderer, editor screen (${idleSeconds} s)`, `${editorCpu.toFixed(2)} % of a core`, '< 1 %', editorCpu < 1);
   row('  bare canvas with nothing to do (floor)', `${floorIdleCpu.toFixed(2)} % of a core`, '');
-  row(`idle renderer, size prompt, its caret blinking (${idleSeconds} s)`, `${promptCpu.toFixed(2)} % of a core`, '');
+  row("size prompt, its caret's first 10 s after the key: the page's wake-ups, the renderer",
+    `${promptWakeups.toFixed(2)} wake-ups/s, ${promptCpu.toFixed(2)} % of a core`, 'at most 4.5 wake-ups/s',
+    promptWakeups <= 4.5);
+  row('  the 10 s after them (the caret lit steadily)',
+    `${promptLaterWakeups.toFixed(2)} wake-ups/s, ${promptLaterCpu.toFixed(2)} % of a core`, '0 wake-ups/s',
+    promptLaterWakeups === 0);
   row(`  bare canvas blinking a block as often (floor)`, `${floorBlinkCpu.toFixed(2)} % of a core`, '');
 
   // What the page transferred, and what it would with compression.

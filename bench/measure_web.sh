@@ -8,10 +8,14 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-scripts/web_sources.sh
-cmake --preset web >/dev/null
-cmake --build --preset web >/dev/null
-if [ ! -d tests/web/node_modules/puppeteer-core ]; then
-    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-fi
+# Standard output is the figures alone: what the set-up says goes to
+# standard error (npm ci's "added N packages" among it).
+{
+    scripts/web_sources.sh
+    cmake --preset web >/dev/null
+    cmake --build --preset web >/dev/null
+    if [ ! -d tests/web/node_modules/puppeteer-core ]; then
+        (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+    fi
+} >&2
 exec node bench/measure_web.mjs build/web/page

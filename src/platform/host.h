@@ -96,7 +96,8 @@ constexpr std::uint8_t backdropAttribute(const BackdropView& b, int x, int y) {
 // Where typing lands in a line input: a block in the colour of `attribute`
 // drawn over the picture, as a PC's text cursor is. The host blinks it,
 // caretBlinkMs shown and caretBlinkMs hidden, starting shown whenever the
-// caret moves.
+// caret moves or a key or button is pressed, and shows it steadily once ten
+// seconds have passed without one (platform/caret_blink.h).
 struct CaretView {
     bool shown = false;
     PixelRect box;

@@ -196,4 +196,9 @@ std::uint8_t keypadDigitWithShift(PcKey key) {
     }
 }
 
+std::uint8_t applyKeypadShift(PcKey key, const KeyModifiers& held, std::uint8_t typed) {
+    const std::uint8_t digit = keypadDigitWithShift(key);
+    return digit != 0 && held.shift && !held.numLock && !held.ctrl && !held.alt ? digit : typed;
+}
+
 }  // namespace morv::platform

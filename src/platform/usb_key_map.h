@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/host.h"
 #include "platform/us_layout.h"
 
 namespace morv::platform {
@@ -32,5 +33,10 @@ std::uint8_t characterWithoutText(PcKey key, char32_t layoutSymbol, bool ctrlHel
 // off, as on a PC, where Shift turns the keypad's cursor keys back into
 // digits; 0 for every other key. X layouts send no text for it.
 std::uint8_t keypadDigitWithShift(PcKey key);
+
+// What a key-down types once that rule is applied: the keypad's digit when
+// Shift alone is held with Num Lock off, otherwise `typed`, the character
+// the host found for it. Every host's key map ends with this.
+std::uint8_t applyKeypadShift(PcKey key, const KeyModifiers& held, std::uint8_t typed);
 
 }  // namespace morv::platform

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "platform/pc_keys.h"
 #include "platform/usb_key_map.h"
@@ -136,6 +139,95 @@ TEST(DomKeyMap, PauseIsBreakOnlyWithCtrl) {
     EXPECT_EQ(brk->scanCode, expected->scanCode);
     EXPECT_EQ(brk->extended, expected->extended);
     EXPECT_EQ(brk->character, 0);
+}
+
+// Every named key of the map, each with the PC key a PC keyboard sends for
+// it, written in the PC's terms and not the USB usages the map goes
+// through: a usage given to the wrong name (ArrowLeft for ArrowRight) fails.
+TEST(DomKeyMap, EveryNamedKeyIsItsPcKey) {
+    const auto plain = [](std::uint8_t code) { return PcKey{code, false}; };
+    const auto prefixed = [](std::uint8_t code) { return PcKey{code, true}; };
+    const std::map<std::string_view, PcKey> expected = {
+        {"Enter", plain(scan::enter)},
+        {"Escape", plain(scan::escape)},
+        {"Backspace", plain(scan::backspace)},
+        {"Tab", plain(scan::tab)},
+        {"Space", plain(scan::space)},
+        {"Minus", plain(scan::minus)},
+        {"Equal", plain(scan::equals)},
+        {"BracketLeft", plain(scan::leftBracket)},
+        {"BracketRight", plain(scan::rightBracket)},
+        {"Backslash", plain(scan::backslash)},
+        {"IntlHash", plain(scan::backslash)},
+        {"Semicolon", plain(scan::semicolon)},
+        {"Quote", plain(scan::apostrophe)},
+        {"Backquote", plain(scan::graveAccent)},
+        {"Comma", plain(scan::comma)},
+        {"Period", plain(scan::period)},
+        {"Slash", plain(scan::slash)},
+        {"CapsLock", plain(scan::capsLock)},
+        {"PrintScreen", prefixed(scan::keypadMultiply)},
+        {"ScrollLock", plain(scan::scrollLock)},
+        {"Pause", prefixed(scan::numLock)},  // without Ctrl; with it, Break (PauseIsBreakOnlyWithCtrl)
+        {"Insert", prefixed(scan::insert)},
+        {"Home", prefixed(scan::home)},
+        {"PageUp", prefixed(scan::pageUp)},
+        {"Delete", prefixed(scan::del)},
+        {"End", prefixed(scan::end)},
+        {"PageDown", prefixed(scan::pageDown)},
+        {"ArrowRight", prefixed(scan::right)},
+        {"ArrowLeft", prefixed(scan::left)},
+        {"ArrowDown", prefixed(scan::down)},
+        {"ArrowUp", prefixed(scan::up)},
+        {"NumLock", plain(scan::numLock)},
+        {"NumpadDivide", prefixed(scan::slash)},
+        {"NumpadMultiply", plain(scan::keypadMultiply)},
+        {"NumpadSubtract", plain(scan::keypadMinus)},
+        {"NumpadAdd", plain(scan::keypadPlus)},
+        {"NumpadEnter", prefixed(scan::enter)},
+        {"Numpad1", plain(scan::end)},
+        {"Numpad2", plain(scan::down)},
+        {"Numpad3", plain(scan::pageDown)},
+        {"Numpad4", plain(scan::left)},
+        {"Numpad5", plain(scan::keypad5)},
+        {"Numpad6", plain(scan::right)},
+        {"Numpad7", plain(scan::home)},
+        {"Numpad8", plain(scan::up)},
+        {"Numpad9", plain(scan::pageUp)},
+        {"Numpad0", plain(scan::insert)},
+        {"NumpadDecimal", plain(scan::del)},
+        {"IntlBackslash", plain(0x56)},
+        {"ContextMenu", prefixed(scan::menu)},
+        {"IntlRo", plain(0x73)},
+        {"KanaMode", plain(0x70)},
+        {"IntlYen", plain(0x7D)},
+        {"Convert", plain(0x79)},
+        {"NonConvert", plain(0x7B)},
+        {"ControlLeft", plain(scan::ctrl)},
+        {"ShiftLeft", plain(scan::leftShift)},
+        {"AltLeft", plain(scan::alt)},
+        {"MetaLeft", prefixed(scan::leftWindows)},
+        {"OSLeft", prefixed(scan::leftWindows)},
+        {"ControlRight", prefixed(scan::ctrl)},
+        {"ShiftRight", plain(scan::rightShift)},
+        {"AltRight", prefixed(scan::alt)},
+        {"MetaRight", prefixed(scan::rightWindows)},
+        {"OSRight", prefixed(scan::rightWindows)},
+    };
+    std::set<std::string_view> named(namedDomCodes().begin(), namedDomCodes().end());
+    for (const auto& [code, key] : expected) {
+        EXPECT_TRUE(named.erase(code) == 1) << code << " is not a named key of the map";
+        for (const bool down : {true, false}) {
+            const auto event =
+                keyEventOfDom({.code = code, .key = "", .down = down, .repeat = false, .modifiers = noModifiers});
+            ASSERT_TRUE(event.has_value()) << code;
+            EXPECT_EQ(event->scanCode, key.scanCode) << code << (down ? " down" : " up");
+            EXPECT_EQ(event->extended, key.extended) << code << (down ? " down" : " up");
+        }
+    }
+    for (const std::string_view code : named) {
+        ADD_FAILURE() << code << " is a named key of the map that this table does not check";
+    }
 }
 
 }  // namespace

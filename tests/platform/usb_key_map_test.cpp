@@ -156,5 +156,31 @@ TEST(UsbKeyMap, ShiftTurnsTheKeypadBackIntoDigits) {
     }
 }
 
+// Only Shift alone, with Num Lock off, turns a keypad key into its digit;
+// anything else leaves what the host found the key to type.
+TEST(UsbKeyMap, TheKeypadShiftRuleWantsShiftAloneWithNumLockOff) {
+    struct Case {
+        PcKey key;
+        KeyModifiers held;
+        std::uint8_t expected;
+    };
+    constexpr std::uint8_t typed = 'x';
+    const Case cases[] = {
+        {PcKey{0x48, false}, {.shift = true}, '8'},
+        {PcKey{0x53, false}, {.shift = true}, '.'},
+        {PcKey{0x48, false}, {}, typed},
+        {PcKey{0x48, false}, {.shift = true, .numLock = true}, typed},
+        {PcKey{0x48, false}, {.shift = true, .ctrl = true}, typed},
+        {PcKey{0x48, false}, {.shift = true, .alt = true}, typed},
+        {PcKey{0x48, true}, {.shift = true}, typed},
+        {keys::enter, {.shift = true}, typed},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(applyKeypadShift(c.key, c.held, typed), c.expected)
+            << "scan " << int{c.key.scanCode} << " extended " << c.key.extended << " shift " << c.held.shift
+            << " Num Lock " << c.held.numLock << " ctrl " << c.held.ctrl << " alt " << c.held.alt;
+    }
+}
+
 }  // namespace
 }  // namespace morv::platform

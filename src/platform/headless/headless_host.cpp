@@ -155,36 +155,26 @@ void HeadlessHost::present(const Frame& frame) {
     ++presents_;
     lastChanged_.assign(frame.changed.begin(), frame.changed.end());
     // Only what changed is copied, as a window host puts only that: a
-    // present costs what the step drew, not a whole page.
-    const bool sizeChanged = frame.width != frame_.width || frame.height != frame_.height;
-    if (frame.whole || sizeChanged) {
+    // present costs what the step drew, not a whole page. Time is virtual.
+    const Compositor::Taken taken = compositor_.take(frame, now_ * 1000);
+    compositor_.clearPending();  // nothing to draw: the snapshot reads the page itself
+    if (frame.whole || taken.resized) {
         ++wholePresents_;
-        frame_.width = frame.width;
-        frame_.height = frame.height;
-        frame_.pixels.assign(frame.pixels.begin(), frame.pixels.end());
-    } else {
-        const auto stride = static_cast<std::size_t>(frame.width);
-        for (const PixelRect& r : frame.changed) {
-            for (int y = r.y; y < r.y + r.height; ++y) {
-                const std::size_t at = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(r.x);
-                std::copy_n(frame.pixels.begin() + static_cast<std::ptrdiff_t>(at), r.width,
-                            frame_.pixels.begin() + static_cast<std::ptrdiff_t>(at));
-            }
-        }
     }
-    if (frame.whole && frame.palette != nullptr) {
-        frame_.palette = *frame.palette;
-    }
-    frame_.pointerVisible = frame.pointer.shown;
-    frame_.pointerX = frame.pointer.x;
-    frame_.pointerY = frame.pointer.y;
-    frame_.caret = frame.caret;
-    frame_.mark = frame.mark;
-    frame_.backdrop = frame.backdrop;
 }
 
 Snapshot HeadlessHost::current() const {
-    Snapshot s = frame_;
+    Snapshot s;
+    s.width = compositor_.width();
+    s.height = compositor_.height();
+    s.pixels.assign(compositor_.page().begin(), compositor_.page().end());
+    s.palette = compositor_.palette();
+    s.pointerVisible = compositor_.pointer().shown;
+    s.pointerX = compositor_.pointer().x;
+    s.pointerY = compositor_.pointer().y;
+    s.caret = compositor_.caret();
+    s.mark = compositor_.mark();
+    s.backdrop = compositor_.backdrop();
     s.bells = bells_;
     return s;
 }

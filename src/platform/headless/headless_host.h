@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/compositor.h"
 #include "platform/host.h"
 #include "platform/us_layout.h"
 
@@ -164,7 +165,7 @@ private:
     int presents_ = 0;
     int wholePresents_ = 0;
     std::vector<PixelRect> lastChanged_;
-    Snapshot frame_;
+    Compositor compositor_;
     std::map<std::string, Snapshot, std::less<>> checkpoints_;
 };
 

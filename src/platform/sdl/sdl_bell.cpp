@@ -7,12 +7,7 @@
 
 namespace morv::platform {
 
-SdlBell::~SdlBell() {
-    close();
-    if (subsystem_) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-}
+SdlBell::~SdlBell() { close(); }
 
 bool SdlBell::open() {
     // ALSA complains on standard error about a missing sound card.
@@ -33,6 +28,7 @@ bool SdlBell::open() {
     SDL_AudioSpec got{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) {
+        close();
         return false;
     }
     samples_ = bellSamples(BellTone{}, got.freq);
@@ -47,6 +43,13 @@ void SdlBell::close() {
     if (device_ != 0) {
         SDL_CloseAudioDevice(device_);
         device_ = 0;
+    }
+    // The audio subsystem keeps threads of its own while it is up (ALSA's
+    // looks for new devices ten times a second, forever): it goes with the
+    // device, and the next ring starts it again.
+    if (subsystem_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystem_ = false;
     }
 }
 

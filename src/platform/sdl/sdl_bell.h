@@ -2,8 +2,9 @@
 // bell is silent: a machine without a speaker still runs the program.
 //
 // An open audio device wakes its thread for every buffer even when it plays
-// nothing, about a hundred times a second; so the device is open only while
-// the bell sounds and for a moment after, and is opened again by the next ring.
+// nothing, about a hundred times a second, and the audio subsystem keeps a
+// thread that looks for new devices; so both are up only while the bell
+// sounds and for a moment after, and the next ring starts them again.
 // Nothing of the audio system is started before the first ring, so a program
 // that never rings pays nothing for it at start-up.
 #pragma once

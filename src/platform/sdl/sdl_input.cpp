@@ -48,12 +48,16 @@ void SdlInput::deliver(const SDL_Event& event, EventSink& sink) {
     case SDL_KEYUP: deliverKey(event.key, sink); break;
     case SDL_TEXTINPUT:
         // Text that no key-down of ours claimed: composed by the input method.
+        picture_.noteInput();
         deliverCharacters(latin1FromTypedText(event.text.text), modifiersOf(static_cast<Uint16>(SDL_GetModState())),
                           sink);
         break;
     case SDL_MOUSEMOTION: deliverPointer(event.motion.x, event.motion.y, sink); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+            picture_.noteInput();
+        }
         deliverPointer(event.button.x, event.button.y, sink);
         if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
             sink.onButton(event.button.button == SDL_BUTTON_LEFT ? 0 : 1, event.type == SDL_MOUSEBUTTONDOWN);
@@ -116,6 +120,9 @@ std::string SdlInput::takeTextOfKey() {
 }
 
 void SdlInput::deliverKey(const SDL_KeyboardEvent& key, EventSink& sink) {
+    if (key.type == SDL_KEYDOWN) {
+        picture_.noteInput();  // typing keeps the caret blinking
+    }
     if (takeFullScreenToggle(key)) {
         return;
     }

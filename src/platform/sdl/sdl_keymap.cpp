@@ -37,11 +37,7 @@ std::optional<KeyEvent> keyEventOf(const SDL_KeyboardEvent& key) {
         // SDL keycodes of printable keys are the unshifted character (UCS-4).
         const SDL_Keycode sym = key.keysym.sym;
         const char32_t symbol = (sym & SDLK_SCANCODE_MASK) == 0 && sym > 0 ? static_cast<char32_t>(sym) : U'\0';
-        event.character = characterWithoutText(*pc, symbol, held.ctrl);
-        const std::uint8_t digit = keypadDigitWithShift(*pc);
-        if (digit != 0 && held.shift && !held.numLock && !held.ctrl && !held.alt) {
-            event.character = digit;
-        }
+        event.character = applyKeypadShift(*pc, held, characterWithoutText(*pc, symbol, held.ctrl));
     }
     return event;
 }

@@ -22,7 +22,6 @@ constexpr int initialWidth = 960;
 constexpr int initialHeight = 720;
 constexpr int minimumWidth = 320;
 constexpr int minimumHeight = 240;
-constexpr std::int64_t caretBlinkUs = std::int64_t{caretBlinkMs} * 1000;
 
 // 960 by 720, or the largest 4:3 size that leaves a margin on a smaller screen.
 SDL_Point initialWindowSize() {
@@ -68,6 +67,11 @@ SdlPicture::SdlPicture() {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // While a button is held the window system already sends the window
+    // every move, also outside it (X's grab of a press); SDL's own capture
+    // would first ask the server for a grab and wait for its answer, a
+    // sixth of a millisecond between a click and its paint.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     const SDL_Point size = initialWindowSize();
     window_.reset(
         SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, SDL_WINDOW_RESIZABLE));
@@ -93,69 +97,26 @@ void SdlPicture::updateRefreshRate() {
 }
 
 void SdlPicture::take(const Frame& frame) {
-    const auto count =
-        static_cast<std::size_t>(std::max(frame.width, 0)) * static_cast<std::size_t>(std::max(frame.height, 0));
-    if (frame.palette == nullptr || count == 0 || frame.pixels.size() < count) {
+    if (frame.palette == nullptr) {
         return;
     }
-    const bool sizeChanged = frame.width != width_ || frame.height != height_;
-    if (sizeChanged || frame.whole) {
-        width_ = frame.width;
-        height_ = frame.height;
-        page_.assign(frame.pixels.begin(), frame.pixels.begin() + static_cast<std::ptrdiff_t>(count));
-        palette_ = *frame.palette;
+    const Compositor::Taken taken = compositor_.take(frame, sdl::steadyUs());
+    if (taken.resized) {
+        wholeWindow_ = true;
+    }
+    if (taken.resized || taken.recoloured) {
         coloursFor_ = nullptr;
-        if (sizeChanged) {
-            wholeWindow_ = true;
-        }
-        pending_.add(0, 0, width_ - 1, height_ - 1, width_, height_);
-    } else {
-        const auto stride = static_cast<std::size_t>(width_);
-        for (const PixelRect& r : frame.changed) {
-            for (int y = r.y; y < r.y + r.height; ++y) {
-                const std::size_t at = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(r.x);
-                std::memcpy(page_.data() + at, frame.pixels.data() + at, static_cast<std::size_t>(r.width));
-            }
-            pending_.add(r.x, r.y, r.x + r.width - 1, r.y + r.height - 1, width_, height_);
-        }
     }
-    if (frame.pointer != pointer_) {
-        addOverlayBoxes();  // where the old pointer and caret were
-        pointer_ = frame.pointer;
-        addOverlayBoxes();
-    }
-    if (frame.caret != caret_) {
-        addOverlayBoxes();
-        caret_ = frame.caret;
-        caretSinceUs_ = sdl::steadyUs();
-        addOverlayBoxes();
-    }
-}
-
-void SdlPicture::addOverlayBoxes() {
-    if (pointer_.shown) {
-        pending_.add(pointer_.x, pointer_.y, pointer_.x + arrowWidth - 1, pointer_.y + arrowHeight - 1, width_,
-                     height_);
-    }
-    if (caret_.shown) {
-        const PixelRect& b = caret_.box;
-        pending_.add(b.x, b.y, b.x + b.width - 1, b.y + b.height - 1, width_, height_);
-    }
-}
-
-bool SdlPicture::caretLit(std::int64_t nowUs) const {
-    return caret_.shown && ((nowUs - caretSinceUs_) / caretBlinkUs) % 2 == 0;
 }
 
 std::optional<int> SdlPicture::msUntilDue() const {
     const std::int64_t now = sdl::steadyUs();
     std::optional<std::int64_t> dueUs;
-    if (hasFrame() && (wholeWindow_ || !pending_.empty())) {
+    if (hasFrame() && (wholeWindow_ || compositor_.hasPending())) {
         dueUs = pacer_.usUntilReady(now);
     }
-    if (caret_.shown) {
-        const std::int64_t nextBlink = caretSinceUs_ + ((now - caretSinceUs_) / caretBlinkUs + 1) * caretBlinkUs;
-        dueUs = std::min(dueUs.value_or(nextBlink - now), nextBlink - now);
+    if (const auto blinkUs = compositor_.nextBlinkUs(now)) {
+        dueUs = std::min(dueUs.value_or(*blinkUs - now), *blinkUs - now);
     }
     if (!dueUs) {
         return std::nullopt;
@@ -165,17 +126,13 @@ std::optional<int> SdlPicture::msUntilDue() const {
 
 void SdlPicture::showIfDue() {
     const std::int64_t now = sdl::steadyUs();
-    const bool lit = caretLit(now);
-    if (lit != caretWasLit_) {
-        addOverlayBoxes();
-    }
-    if (!hasFrame() || (!wholeWindow_ && pending_.empty())) {
+    compositor_.advance(now);
+    if (!hasFrame() || (!wholeWindow_ && !compositor_.hasPending())) {
         return;
     }
     if (!pacer_.ready(now) || !surfaceFits()) {
         return;  // a wait comes back in time to show it
     }
-    caretWasLit_ = lit;
     SDL_Surface* target = shadow_ ? shadow_.get() : surface_;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
         return;
@@ -183,12 +140,10 @@ void SdlPicture::showIfDue() {
     std::vector<SDL_Rect> rects;
     if (wholeWindow_) {
         fillBars(target);
-        drawPageRect({0, 0, width_, height_}, rects);
+        drawPageRect({0, 0, width(), height()}, rects);
         rects.assign(1, SDL_Rect{0, 0, target->w, target->h});
-    } else if (pending_.everything()) {
-        drawPageRect({0, 0, width_, height_}, rects);
     } else {
-        for (const PixelRect& r : pending_.rects()) {
+        for (const PixelRect& r : compositor_.pending().rects()) {
             drawPageRect(r, rects);
         }
     }
@@ -203,10 +158,10 @@ void SdlPicture::showIfDue() {
     }
     if (wholeWindow_) {
         SDL_UpdateWindowSurface(window_.get());
-    } else if (!rects.empty()) {
+    } else if (!rects.empty() && !x11Put_.put(window_.get(), *surface_, rects)) {
         SDL_UpdateWindowSurfaceRects(window_.get(), rects.data(), static_cast<int>(rects.size()));
     }
-    pending_.clear();
+    compositor_.clearPending();
     wholeWindow_ = false;
     pacer_.shown(now);
 }
@@ -254,28 +209,26 @@ bool SdlPicture::surfaceFits() {
     const SDL_PixelFormat* format = (shadow_ ? shadow_.get() : surface_)->format;
     if (coloursFor_ != format) {
         for (std::size_t i = 0; i < colours_.size(); ++i) {
-            colours_[i] = mapped(format, argbOf(palette_[i]));
+            colours_[i] = mapped(format, argbOf(compositor_.palette()[i]));
         }
         arrowOutline_ = mapped(format, arrowOutlineArgb);
         arrowFill_ = mapped(format, arrowFillArgb);
         coloursFor_ = format;
-        if (hasFrame()) {
-            pending_.add(0, 0, width_ - 1, height_ - 1, width_, height_);
-        }
+        compositor_.markAll();
     }
     mapAxes();
     return true;
 }
 
 void SdlPicture::mapAxes() {
-    if (surfaceWidth_ == mappedWindowWidth_ && surfaceHeight_ == mappedWindowHeight_ && width_ == mappedWidth_ &&
-        height_ == mappedHeight_) {
+    if (surfaceWidth_ == mappedWindowWidth_ && surfaceHeight_ == mappedWindowHeight_ && width() == mappedWidth_ &&
+        height() == mappedHeight_) {
         return;
     }
     mappedWindowWidth_ = surfaceWidth_;
     mappedWindowHeight_ = surfaceHeight_;
-    mappedWidth_ = width_;
-    mappedHeight_ = height_;
+    mappedWidth_ = width();
+    mappedHeight_ = height();
     picture_ = letterbox(surfaceWidth_, surfaceHeight_);
     // Each window pixel shows the page pixel under its centre, the mapping
     // by which pointer positions come back (windowToFrame).
@@ -294,8 +247,8 @@ void SdlPicture::mapAxes() {
         }
     };
     std::vector<int> pageColumnOf;  // the columns are filled page pixel by page pixel
-    mapAxis(picture_.width, width_, pageColumnOf, windowX_);
-    mapAxis(picture_.height, height_, pageY_, windowY_);
+    mapAxis(picture_.width, width(), pageColumnOf, windowX_);
+    mapAxis(picture_.height, height(), pageY_, windowY_);
 }
 
 std::optional<PixelPoint> SdlPicture::pointerIn(int frameWidth, int frameHeight) const {
@@ -315,7 +268,7 @@ PixelPoint SdlPicture::toFrame(int windowX, int windowY) const {
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(window_.get(), &w, &h);
-    return windowToFrame(letterbox(w, h), width_, height_, windowX, windowY);
+    return windowToFrame(letterbox(w, h), width(), height(), windowX, windowY);
 }
 
 void SdlPicture::drawPageRect(const PixelRect& r, std::vector<SDL_Rect>& windowRects) {
@@ -329,7 +282,6 @@ void SdlPicture::drawPageRect(const PixelRect& r, std::vector<SDL_Rect>& windowR
     if (x0 >= x1 || y0 >= y1) {
         return;
     }
-    const auto width = static_cast<std::size_t>(width_);
     const std::uint32_t* previous = nullptr;
     int previousRow = -1;
     for (int wy = y0; wy < y1; ++wy) {
@@ -341,7 +293,7 @@ void SdlPicture::drawPageRect(const PixelRect& r, std::vector<SDL_Rect>& windowR
             continue;
         }
         // Each page pixel of the row fills the one or two window pixels it covers.
-        const std::uint8_t* in = page_.data() + static_cast<std::size_t>(pageRow) * width;
+        const std::uint8_t* in = compositor_.pageRow(pageRow).data();
         std::uint32_t* to = out;
         for (int px = r.x; px < r.x + r.width; ++px) {
             const std::uint32_t colour = colours_[in[px]];
@@ -356,35 +308,20 @@ void SdlPicture::drawPageRect(const PixelRect& r, std::vector<SDL_Rect>& windowR
 }
 
 void SdlPicture::drawOverlays(const PixelRect& r) {
-    // The caret, then the pointer over it, each page pixel of them filling
-    // the window pixels it covers; only where they meet `r`.
-    if (caret_.shown && caretWasLit_) {
-        const PixelRect& b = caret_.box;
-        for (int y = std::max(b.y, r.y); y < std::min(b.y + b.height, r.y + r.height); ++y) {
-            for (int x = std::max(b.x, r.x); x < std::min(b.x + b.width, r.x + r.width); ++x) {
-                fillPagePixel(x, y, colours_[caret_.attribute]);
-            }
+    // Each page pixel of the caret and the pointer fills the window pixels
+    // it covers; only where they meet `r`.
+    compositor_.paintOverlays(r, [this](int x, int y, int length, OverlayInk ink, std::uint8_t attribute) {
+        // The mark's checkerboard is in the arrow's black and white.
+        const std::uint32_t colour = ink == OverlayInk::attribute                                   ? colours_[attribute]
+                                     : ink == OverlayInk::arrowOutline || ink == OverlayInk::markDark ? arrowOutline_
+                                                                                                      : arrowFill_;
+        const int wx0 = windowX_[static_cast<std::size_t>(x)];
+        const int wx1 = windowX_[static_cast<std::size_t>(x + length)];
+        for (int wy = windowY_[static_cast<std::size_t>(y)]; wy < windowY_[static_cast<std::size_t>(y) + 1]; ++wy) {
+            std::uint32_t* out = windowRow(wy);
+            std::fill(out + wx0, out + wx1, colour);
         }
-    }
-    if (pointer_.shown) {
-        for (int y = std::max(pointer_.y, r.y); y < std::min(pointer_.y + arrowHeight, r.y + r.height); ++y) {
-            for (int x = std::max(pointer_.x, r.x); x < std::min(pointer_.x + arrowWidth, r.x + r.width); ++x) {
-                const ArrowInk ink = arrowInk(x - pointer_.x, y - pointer_.y);
-                if (ink != ArrowInk::none) {
-                    fillPagePixel(x, y, ink == ArrowInk::outline ? arrowOutline_ : arrowFill_);
-                }
-            }
-        }
-    }
-}
-
-void SdlPicture::fillPagePixel(int x, int y, std::uint32_t colour) {
-    const int wx0 = windowX_[static_cast<std::size_t>(x)];
-    const int wx1 = windowX_[static_cast<std::size_t>(x) + 1];
-    for (int wy = windowY_[static_cast<std::size_t>(y)]; wy < windowY_[static_cast<std::size_t>(y) + 1]; ++wy) {
-        std::uint32_t* out = windowRow(wy);
-        std::fill(out + wx0, out + wx1, colour);
-    }
+    });
 }
 
 std::uint32_t* SdlPicture::windowRow(int pictureY) {

@@ -15,10 +15,11 @@
 #include <optional>
 #include <vector>
 
-#include "platform/changed_area.h"
+#include "platform/compositor.h"
 #include "platform/host.h"
 #include "platform/present_pacer.h"
 #include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/x11_put.h"
 #include "platform/window_geometry.h"
 
 namespace morv::platform {
@@ -50,18 +51,18 @@ public:
 
     // The frame pixel under a window position (outside the frame over the bars).
     PixelPoint toFrame(int windowX, int windowY) const;
-    bool hasFrame() const { return width_ > 0 && height_ > 0; }
+    bool hasFrame() const { return compositor_.hasPage(); }
+    // A key or a button was pressed: the caret blinks afresh.
+    void noteInput() { compositor_.noteInput(sdl::steadyUs()); }
 
 private:
-    // The caret as it looks at `nowUs`: its blink is on or off.
-    bool caretLit(std::int64_t nowUs) const;
-    void addOverlayBoxes();
+    int width() const { return compositor_.width(); }
+    int height() const { return compositor_.height(); }
     void drawWholeWindow();
     // Scales the page pixels of `pageRect` into the window rectangle they
     // cover, with the caret and the pointer over them.
     void drawPageRect(const PixelRect& pageRect, std::vector<SDL_Rect>& windowRects);
     void drawOverlays(const PixelRect& pageRect);
-    void fillPagePixel(int x, int y, std::uint32_t colour);
     void fillBars(SDL_Surface* target);
     // Row `pictureY` of the picture's area of the framebuffer, at its left edge.
     std::uint32_t* windowRow(int pictureY);
@@ -69,6 +70,7 @@ private:
     void mapAxes();
 
     sdl::WindowPtr window_;
+    X11Put x11Put_;
     SDL_Surface* surface_ = nullptr;  // owned by the window
     int surfaceWidth_ = 0;
     int surfaceHeight_ = 0;
@@ -78,17 +80,8 @@ private:
     std::uint32_t arrowFill_ = 0;
     PresentPacer pacer_;
 
-    int width_ = 0;
-    int height_ = 0;
-    std::vector<std::uint8_t> page_;  // the visible page as presented
+    Compositor compositor_;  // the page as presented, its overlays, what waits to be put
     std::array<std::uint32_t, 256> colours_{};
-    Palette palette_{};
-    PointerView pointer_;
-    CaretView caret_;
-    std::int64_t caretSinceUs_ = 0;
-    bool caretWasLit_ = false;
-
-    ChangedArea pending_;      // page rectangles waiting to be put
     bool wholeWindow_ = true;  // the whole window waits
     // The window position where each page column and row begins (one more
     // entry for the end), and the page row of each window row.

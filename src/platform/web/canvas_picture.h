@@ -3,18 +3,20 @@
 // bytes that a canvas takes, and the rectangles that changed since the
 // canvas was last given them.
 //
-// The page's own pixels are kept beside the picture, so that what lay under
-// a pointer that moved or a caret that blinked off can be put back without
-// the program presenting again. Kept free of Emscripten so that it can be
-// checked in the native build.
+// What the page, the pointer and the caret are, and which of their pixels
+// are out of date, is the Compositor's (platform/compositor.h); this class
+// only paints them into the canvas's bytes, as soon as they change. Kept
+// free of Emscripten so that it can be checked in the native build.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "platform/changed_area.h"
+#include "platform/compositor.h"
 #include "platform/host.h"
 
 namespace morv::platform::web {
@@ -26,12 +28,14 @@ struct PictureOverlay {
     bool caretShown = false;  // shown by the program; it is drawn only in the blink's on phase
     PixelRect caretBox;
     std::uint8_t caretAttribute = 0;
+    MarkView mark{};  // the checkerboard box over the page, under the pointer
+    BackdropView backdrop{};
 };
 
 class CanvasPicture {
 public:
-    int width() const { return width_; }
-    int height() const { return height_; }
+    int width() const { return compositor_.width(); }
+    int height() const { return compositor_.height(); }
     // One pixel a word, bytes red, green, blue, alpha in memory.
     std::span<const std::uint32_t> rgba() const { return rgba_; }
 
@@ -42,9 +46,13 @@ public:
                   std::span<const PixelRect> changed);
     // The pointer and caret to paint. A caret that appears, moves or changes
     // colour starts its blink in the on phase; the answer says whether it did.
-    bool setOverlay(const PictureOverlay& overlay);
+    bool setOverlay(const PictureOverlay& overlay, std::int64_t nowUs = 0);
     void setCaretPhase(bool on);
-    bool caretPhase() const { return caretOn_; }
+    bool caretPhase() const { return compositor_.caretLit(); }
+    // The caret's blink (Compositor): input restarts it, time moves it on.
+    void noteInput(std::int64_t nowUs);
+    void advance(std::int64_t nowUs);
+    std::optional<std::int64_t> nextBlinkUs(std::int64_t nowUs) const { return compositor_.nextBlinkUs(nowUs); }
 
     bool hasChanges() const { return !dirty_.empty(); }
     // The rectangles to put on the canvas, inside the picture, joined where
@@ -52,22 +60,12 @@ public:
     std::vector<PixelRect> takeChanges();
 
 private:
-    PixelRect clipped(PixelRect r) const;
-    void restore(PixelRect r);  // the page's own colours, no overlay
-    void drawOverlay();
-    void markChanged(PixelRect r);
-    PixelRect pointerBox(const PictureOverlay& o) const;
-    bool caretDrawn(const PictureOverlay& o) const { return o.caretShown && caretOn_; }
-    // Puts back what the old overlay covered and paints `next` over it.
-    void replaceOverlay(const PictureOverlay& next, bool nextCaretOn);
+    // Paints what the compositor has pending into the bytes.
+    void paintPending();
 
-    int width_ = 0;
-    int height_ = 0;
-    std::vector<std::uint8_t> page_;
+    Compositor compositor_;
     std::vector<std::uint32_t> rgba_;
     std::array<std::uint32_t, 256> colours_{};
-    PictureOverlay overlay_;
-    bool caretOn_ = true;
     ChangedArea dirty_;
 };
 

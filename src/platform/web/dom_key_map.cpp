@@ -87,6 +87,14 @@ constexpr CodeUsage namedKeys[] = {
     {"OSRight", 231},
 };
 
+constexpr std::array namedCodes = [] {
+    std::array<std::string_view, std::size(namedKeys)> names{};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        names[i] = namedKeys[i].code;
+    }
+    return names;
+}();
+
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
 }
@@ -141,6 +149,8 @@ std::optional<int> usageOfDomCode(std::string_view code) {
     return found->usage;
 }
 
+std::span<const std::string_view> namedDomCodes() { return namedCodes; }
+
 std::optional<KeyEvent> keyEventOfDom(const DomKey& dom) {
     const KeyModifiers& held = dom.modifiers;
     const std::uint8_t typed = dom.down ? typedCharacter(dom.key) : 0;
@@ -170,10 +180,7 @@ std::optional<KeyEvent> keyEventOfDom(const DomKey& dom) {
     if (event.character == 0 && !held.ctrl && typesText(*pc)) {
         event.character = typed;
     }
-    const std::uint8_t digit = keypadDigitWithShift(*pc);
-    if (digit != 0 && held.shift && !held.numLock && !held.ctrl && !held.alt) {
-        event.character = digit;
-    }
+    event.character = applyKeypadShift(*pc, held, event.character);
     return event;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "platform/host.h"
@@ -17,6 +18,10 @@ namespace morv::platform::web {
 // The USB usage (HID page 7) of a KeyboardEvent.code; nothing for names a
 // PC keyboard has no key for.
 std::optional<int> usageOfDomCode(std::string_view code);
+
+// The code names the map knows beyond "KeyA".."KeyZ", "Digit0".."Digit9"
+// and "F1".."F12", in the map's order.
+std::span<const std::string_view> namedDomCodes();
 
 // What the page saw: one keydown or keyup.
 struct DomKey {

@@ -83,11 +83,10 @@ void WebHost::present(const Frame& frame) {
                                  .pointerY = frame.pointer.y,
                                  .caretShown = frame.caret.shown,
                                  .caretBox = frame.caret.box,
-                                 .caretAttribute = frame.caret.attribute};
-    if (picture_.setOverlay(overlay)) {
-        caretToggleUs_ = nowUs() + std::int64_t{caretBlinkMs} * 1000;  // a moved caret starts its blink shown
-    }
-    caretShown_ = frame.caret.shown;
+                                 .caretAttribute = frame.caret.attribute,
+                                 .mark = frame.mark,
+                                 .backdrop = frame.backdrop};
+    picture_.setOverlay(overlay, nowUs());
     // What a touch means follows from what the program shows: a pointer to
     // aim with, a caret where a typed line goes, or neither (it waits for a key).
     if (frame.pointer.shown != toldPointer_ || frame.caret.shown != toldCaret_) {
@@ -112,16 +111,6 @@ void WebHost::showIfDue() {
     pacer_.shown(now);
 }
 
-void WebHost::blinkIfDue() {
-    if (!caretShown_) {
-        return;  // a caret that is not shown has no blink to keep
-    }
-    const std::int64_t now = nowUs();
-    if (now >= caretToggleUs_) {
-        picture_.setCaretPhase(!picture_.caretPhase());
-        caretToggleUs_ = now + std::int64_t{caretBlinkMs} * 1000;
-    }
-}
 
 std::int64_t WebHost::usUntilOwnDeadline() const {
     std::int64_t until = -1;
@@ -129,8 +118,8 @@ std::int64_t WebHost::usUntilOwnDeadline() const {
     if (picture_.hasChanges()) {
         until = pacer_.usUntilReady(now);
     }
-    if (caretShown_) {
-        const std::int64_t blink = std::max<std::int64_t>(caretToggleUs_ - now, 0);
+    if (const auto blinkUs = picture_.nextBlinkUs(now)) {
+        const std::int64_t blink = std::max<std::int64_t>(*blinkUs - now, 0);
         until = until < 0 ? blink : std::min(until, blink);
     }
     return until;
@@ -156,6 +145,9 @@ bool WebHost::deliverQueued(EventSink& sink) {
                              .down = event.down != 0,
                              .repeat = event.repeat != 0,
                              .modifiers = modifiersOf(event.modifiers)};
+            if (dom.down) {
+                picture_.noteInput(nowUs());  // typing keeps the caret blinking
+            }
             if (const std::optional<KeyEvent> key = keyEventOfDom(dom)) {
                 sink.onKey(*key);
             }
@@ -171,6 +163,9 @@ bool WebHost::deliverQueued(EventSink& sink) {
                                                picture_.height(), event.x, event.y);
             sink.onPointerMoved(p.x, p.y);
             if (event.kind == 3) {
+                if (event.down != 0) {
+                    picture_.noteInput(nowUs());
+                }
                 sink.onButton(event.button, event.down != 0);
             }
             break;
@@ -188,8 +183,10 @@ void WebHost::sleep(std::int64_t limitUs) {
     if (own >= 0 && (wait < 0 || own < wait)) {
         wait = own;
     }
-    morv_wait_for_input(wait < 0 ? -1.0 : static_cast<double>(wait) / 1000.0);
-    blinkIfDue();
+    // Whole milliseconds, rounded up: a timer that fires a fraction early
+    // would find the blink not yet due and cost a second wake-up.
+    morv_wait_for_input(wait < 0 ? -1.0 : static_cast<double>((wait + 999) / 1000));
+    picture_.advance(nowUs());
     showIfDue();
 }
 

@@ -43,7 +43,6 @@ private:
     bool deliverQueued(EventSink& sink);
     // Puts the changed picture on the canvas if the refresh interval allows.
     void showIfDue();
-    void blinkIfDue();
     // Microseconds until the host has something to do of its own (a held
     // picture, the caret's blink); negative when nothing.
     std::int64_t usUntilOwnDeadline() const;
@@ -58,8 +57,6 @@ private:
         int x, y, boxWidth, boxHeight;
     };
     std::optional<BoxPoint> lastPointer_;
-    bool caretShown_ = false;
-    std::int64_t caretToggleUs_ = 0;
     bool toldPointer_ = false;  // what the page was last told the program shows
     bool toldCaret_ = false;
 };
