@@ -1,8 +1,10 @@
-#include "platform/web/web_files.h"
+#include "app/web/page_files.h"
 
 #include <emscripten.h>
 
-namespace morv::platform::web {
+#include "app/web/kept_work.h"
+
+namespace morv::app::web {
 
 namespace {
 
@@ -10,7 +12,7 @@ namespace {
 // then over (its read-back included).
 // The bodies are JavaScript, which the C++ format would break.
 // clang-format off
-EM_JS(void, morv_file_saved, (const char* path), { Module.morvPage.fileSaved(UTF8ToString(path)); });
+EM_JS(void, morv_file_saved, (const char* path), { Module.morvApp.fileSaved(UTF8ToString(path)); });
 // clang-format on
 
 }  // namespace
@@ -19,8 +21,10 @@ int PageFiles::rename(const std::string& from, const std::string& to) {
     const int error = PageFileSystem::rename(from, to);
     if (error == 0) {
         morv_file_saved(to.c_str());
+        work_.saved();
+        forgetKeptWork();
     }
     return error;
 }
 
-}  // namespace morv::platform::web
+}  // namespace morv::app::web
