@@ -10,8 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 if [ "${1:-}" = "--web" ]; then
     "$here/scripts/setup.sh" web
     cd "$here"
-    scripts/web_sources.sh
-    cmake --preset web >/dev/null
+    cmake --preset web >/dev/null  # fetches the Debian sources of zlib and libpng the first time
     cmake --build --preset web
     port=${MORV_WEB_PORT:-8000}
     echo "MORVANTILUX is at http://127.0.0.1:$port/morvantilux.html (Ctrl+C stops the server)"

@@ -21,9 +21,9 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // the browser stamped it, then every animation frame until the watched
 // canvas pixel differs from what it was; the figure is that frame's time
 // minus the key's, and how many frames it took (1: the very next frame).
-const watchScript = () => {
+const watchScript = (eventType = 'keydown') => {
   window.latency = { results: [] };
-  window.addEventListener('keydown', (e) => {
+  window.addEventListener(eventType, (e) => {
     const c = document.getElementById('screen').getContext('2d');
     const [x, y] = window.latency.point;
     const before = Array.from(c.getImageData(x, y, 1, 1).data).join();
@@ -49,6 +49,23 @@ async function measureLatency(page, pointOf, key) {
     await page.evaluate((p) => { window.latency.point = p; }, pointOf(i));
     const count = await page.evaluate(() => window.latency.results.length);
     await page.keyboard.press(key(i));
+    await page.waitForFunction((n) => window.latency.results.length > n, { timeout: 5000 }, count);
+    results.push(await page.evaluate(() => window.latency.results.at(-1)));
+    await sleep(30);
+  }
+  return results;
+}
+
+// The same for taps on a touch screen: a tap paints when the finger lifts,
+// so the figure runs from its pointerup. `pointOf(i)` gives the canvas
+// pixel that the i-th tap changes and the client point to tap.
+async function measureTaps(page, pointOf) {
+  const results = [];
+  for (let i = 0; i < presses; ++i) {
+    const { watch, tap } = await pointOf(i);
+    await page.evaluate((p) => { window.latency.point = p; }, watch);
+    const count = await page.evaluate(() => window.latency.results.length);
+    await page.touchscreen.tap(tap.x, tap.y);
     await page.waitForFunction((n) => window.latency.results.length > n, { timeout: 5000 }, count);
     results.push(await page.evaluate(() => window.latency.results.at(-1)));
     await sleep(30);
@@ -132,6 +149,20 @@ c.focus();</script>`);
     setInterval(() => { on = !on; g.fillStyle = on ? '#aaa' : '#000'; g.fillRect(100, 100, 8, 2); }, 229);
   });
   const floorBlinkCpu = await idleCpu(browser, idleSeconds);
+  // The floor of a tap: the same bare canvas on the phone, painting its
+  // pixel when a finger lifts.
+  const floorPhone = await browser.newPage();
+  await floorPhone.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await floorPhone.goto(floorServer.url);
+  await floorPhone.evaluate(() => {
+    const c = document.getElementById('screen');
+    const g = c.getContext('2d');
+    let n = 0;
+    c.addEventListener('pointerup', () => { g.fillStyle = n++ % 2 ? '#000' : '#fff'; g.fillRect(10, 10, 1, 1); });
+  });
+  await floorPhone.evaluate(watchScript, 'pointerup');
+  const floorTaps = summary(await measureTaps(floorPhone, async () => ({ watch: [10, 10], tap: { x: 100, y: 100 } })));
+  await floorPhone.close();
   await floorPage.close();
   await floorServer.close();
 
@@ -173,10 +204,41 @@ c.focus();</script>`);
   await sleep(1000);
   const editorCpu = await idleCpu(browser, idleSeconds);
 
+  // The phone: 390 by 844 CSS pixels, touch, a 16 by 16 sprite, whose
+  // working area the page shows enlarged; each tap paints a blank cell.
+  const phone = await browser.newPage();
+  await phone.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await phone.goto(server.url);
+  await phone.waitForFunction(() => document.body.dataset.input === 'key');
+  await phone.touchscreen.tap(195, 100);
+  await phone.waitForFunction(() => document.body.dataset.input === 'line');
+  await phone.type('#line-field', '16,16');
+  await phone.keyboard.press('Enter');
+  await phone.waitForFunction(() => document.body.dataset.input === 'pointer');
+  await sleep(1000);
+  await phone.evaluate(watchScript, 'pointerup');
+  const taps = summary(await measureTaps(phone, async (i) => {
+    const c = i % 16;
+    const r = Math.floor(i / 16);
+    const place = await phone.evaluate(([fx, fy]) => {
+      const b = document.getElementById('screen').getBoundingClientRect();
+      const s = document.getElementById('screen');
+      return { x: b.left + fx * b.width / s.width, y: b.top + fy * b.height / s.height };
+    }, [150 + 5 * c + 2.5, 50 + 5 * r + 2.5]);
+    return { watch: [40 + c, 50 + r], tap: place };
+  }));
+  await phone.close();
+
   const frame = 1000 / 60;
   row('key press to changed canvas pixel, editor (median, worst)',
     `${editor.median.toFixed(1)} ms, ${editor.worst.toFixed(1)} ms`, 'within one frame', editor.medianFrames <= 1);
   row('  in animation frames (median, worst)', `${editor.medianFrames}, ${editor.worstFrames}`, '');
+  row('tap to changed canvas pixel, phone (390x844, touch; median, worst)',
+    `${taps.median.toFixed(1)} ms, ${taps.worst.toFixed(1)} ms`, 'the next animation frame', taps.medianFrames <= 1);
+  row('  in animation frames (median, worst)', `${taps.medianFrames}, ${taps.worstFrames}`, '');
+  row('tap to changed canvas pixel, bare canvas on the phone (floor)',
+    `${floorTaps.median.toFixed(1)} ms, ${floorTaps.worst.toFixed(1)} ms`, '');
+  row('  in animation frames (median, worst)', `${floorTaps.medianFrames}, ${floorTaps.worstFrames}`, '');
   row('key press to changed canvas pixel, bare canvas (floor)',
     `${floor.median.toFixed(1)} ms, ${floor.worst.toFixed(1)} ms`, '');
   row('  in animation frames (median, worst)', `${floor.medianFrames}, ${floor.worstFrames}`, '');

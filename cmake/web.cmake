@@ -1,13 +1,25 @@
 # What the web page's build needs beside the compiler: zlib and libpng for
-# the companion tool's PNG writer, compiled from Debian's sources
-# (scripts/web_sources.sh puts them in build/debian-src; nothing is fetched
-# here), and the font generator built for this machine, because it runs
-# during the build.
+# the companion tool's PNG writer, compiled from Debian's sources (which the
+# configure fetches into build/debian-src with scripts/web_sources.sh when
+# they are not there yet; nothing is fetched while building), and the font
+# generator built for this machine, because it runs during the build.
 set(MORV_DEBIAN_SOURCES ${CMAKE_SOURCE_DIR}/build/debian-src CACHE PATH "Unpacked Debian sources of zlib and libpng")
-file(GLOB zlib_dir LIST_DIRECTORIES true ${MORV_DEBIAN_SOURCES}/zlib-*)
-file(GLOB png_dir LIST_DIRECTORIES true ${MORV_DEBIAN_SOURCES}/libpng1.6-*)
-list(FILTER zlib_dir EXCLUDE REGEX "\\.(tar|dsc)")
-list(FILTER png_dir EXCLUDE REGEX "\\.(tar|dsc)")
+function(morv_find_debian_sources)
+  file(GLOB zlib LIST_DIRECTORIES true ${MORV_DEBIAN_SOURCES}/zlib-*)
+  file(GLOB png LIST_DIRECTORIES true ${MORV_DEBIAN_SOURCES}/libpng1.6-*)
+  list(FILTER zlib EXCLUDE REGEX "\\.(tar|dsc)")
+  list(FILTER png EXCLUDE REGEX "\\.(tar|dsc)")
+  set(zlib_dir "${zlib}" PARENT_SCOPE)
+  set(png_dir "${png}" PARENT_SCOPE)
+endfunction()
+morv_find_debian_sources()
+if((NOT zlib_dir OR NOT png_dir) AND MORV_DEBIAN_SOURCES STREQUAL "${CMAKE_SOURCE_DIR}/build/debian-src")
+  execute_process(COMMAND sh ${CMAKE_SOURCE_DIR}/scripts/web_sources.sh RESULT_VARIABLE fetched)
+  if(NOT fetched EQUAL 0)
+    message(FATAL_ERROR "scripts/web_sources.sh could not fetch the Debian sources of zlib and libpng (above)")
+  endif()
+  morv_find_debian_sources()
+endif()
 if(NOT zlib_dir OR NOT png_dir)
   message(FATAL_ERROR "The Debian sources of zlib and libpng are missing in ${MORV_DEBIAN_SOURCES}: "
                       "run scripts/web_sources.sh")

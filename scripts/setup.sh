@@ -3,8 +3,10 @@
 #   scripts/setup.sh run    the build and the two programs (./run.sh)
 #   scripts/setup.sh web    the web page's build (./run.sh --web)
 #   scripts/setup.sh test   all of that, the tests and the package checks (./test.sh)
-# As root it installs what is missing, with dpkg's output kept in a log that
-# is shown only when the install fails; otherwise it prints the line to run.
+# The web page's build also needs a deb-src entry in the apt sources (it
+# compiles zlib and libpng from Debian's sources, scripts/web_sources.sh).
+# As root it adds what is missing, with dpkg's output kept in a log that is
+# shown only when the install fails; otherwise it prints the line to run.
 set -eu
 
 # One list per need; a new dependency goes on the list of the command that
@@ -26,10 +28,23 @@ web_test_packages="chromium"
 command -v node >/dev/null 2>&1 || web_test_packages="$web_test_packages nodejs"
 command -v npm >/dev/null 2>&1 || web_test_packages="$web_test_packages npm"
 
+# An ordinary user's chromium sandboxes itself with user namespaces; where
+# the kernel does not let it, it needs Debian's setuid sandbox helper.
+if [ "$(id -u)" -ne 0 ] && ! unshare --user true 2>/dev/null; then
+    web_test_packages="$web_test_packages chromium-sandbox"
+fi
+
+needs_sources=no
 case "${1:-test}" in
     run) packages="$build_packages" ;;
-    web) packages="$build_packages $web_packages" ;;
-    test) packages="$build_packages $test_packages $package_check_packages $web_packages $web_test_packages" ;;
+    web)
+        packages="$build_packages $web_packages"
+        needs_sources=yes
+        ;;
+    test)
+        packages="$build_packages $test_packages $package_check_packages $web_packages $web_test_packages"
+        needs_sources=yes
+        ;;
     *)
         echo "usage: scripts/setup.sh [run | web | test]" >&2
         exit 2
@@ -42,18 +57,35 @@ for p in $packages; do
         missing="$missing $p"
     fi
 done
-if [ -z "$missing" ]; then
+
+# The deb-src entry for the release the machine runs, when it has none.
+sources_file=/etc/apt/sources.list.d/morvantilux-deb-src.sources
+add_sources=""
+if [ "$needs_sources" = yes ] &&
+    ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    . /etc/os-release
+    entry="Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: $VERSION_CODENAME\nComponents: main"
+    entry="$entry\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n"
+    add_sources="printf \"$entry\" > $sources_file && "
+fi
+
+if [ -z "$missing" ] && [ -z "$add_sources" ]; then
     exit 0
 fi
 
 install="apt-get install -y --no-install-recommends$missing"
+if [ -z "$missing" ]; then
+    install="true"
+fi
 if [ "$(id -u)" -ne 0 ]; then
-    echo "These Debian packages are missing:$missing" >&2
-    echo "Install them as root (su asks for root's password), then run this again:" >&2
-    echo "  su - -c 'apt-get update && DEBIAN_FRONTEND=noninteractive $install'" >&2
+    [ -z "$missing" ] || echo "These Debian packages are missing:$missing" >&2
+    [ -z "$add_sources" ] || echo "The apt sources have no deb-src entry (the web page compiles zlib and libpng from Debian's sources)." >&2
+    echo "Set them up as root (su asks for root's password), then run this again:" >&2
+    # (printf: the shell's echo would turn the entry's \n into new lines)
+    printf '  %s\n' "su - -c '${add_sources}apt-get update && DEBIAN_FRONTEND=noninteractive $install'" >&2
     if command -v sudo >/dev/null 2>&1; then
         echo "or, where you may use sudo:" >&2
-        echo "  sudo sh -c 'apt-get update && DEBIAN_FRONTEND=noninteractive $install'" >&2
+        printf '  %s\n' "sudo sh -c '${add_sources}apt-get update && DEBIAN_FRONTEND=noninteractive $install'" >&2
     fi
     exit 1
 fi
@@ -66,8 +98,17 @@ failed() {
     exit 1
 }
 
+if [ -n "$add_sources" ]; then
+    echo "setup: adding a deb-src entry for Debian's sources ($sources_file)"
+    sh -c "${add_sources}true" || failed "adding $sources_file"
+fi
 echo "setup: reading the package lists"
 apt-get update >"$log" 2>&1 || failed "apt-get update"
+if [ -z "$missing" ]; then
+    echo "setup: done"
+    rm -f "$log"
+    exit 0
+fi
 # The download the install needs: one line a package, its size third.
 # shellcheck disable=SC2086
 apt-get install --print-uris -qq --no-install-recommends $missing >"$log.uris" 2>>"$log" || failed "apt-get install"

@@ -1,8 +1,10 @@
 #!/bin/sh
 # Fetches the Debian sources of zlib and libpng into build/debian-src, for
 # the web page's build: the companion tool's PNG writer is compiled into the
-# page, and nothing is fetched while building. Needs deb-src entries; as root
-# it adds them for the release the machine runs when there are none.
+# page, and nothing is fetched while building. Does nothing when they are
+# there; `cmake --preset web` runs it when they are not. Needs a deb-src
+# entry in the apt sources, which `scripts/setup.sh web` adds (as root) or
+# prints the line to add.
 set -eu
 cd "$(dirname "$0")/.."
 dest=build/debian-src
@@ -11,24 +13,14 @@ if ls -d "$dest"/zlib-*/ "$dest"/libpng1.6-*/ >/dev/null 2>&1; then
 fi
 
 if ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "No deb-src entries in the apt sources: add one for Debian's main component, then run $0 again" >&2
-        exit 1
-    fi
-    . /etc/os-release
-    cat > /etc/apt/sources.list.d/morvantilux-deb-src.sources <<SOURCES
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: $VERSION_CODENAME
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
-    apt-get update -qq
+    echo "No deb-src entry in the apt sources: scripts/setup.sh web adds one (or prints the line to run as root)" >&2
+    exit 1
 fi
 
 mkdir -p "$dest"
+echo "web_sources: fetching the Debian sources of zlib and libpng into $dest"
 # apt-get source unpacks with dpkg-source and applies Debian's patches.
 (cd "$dest" && apt-get source -qq zlib libpng1.6 >/dev/null 2>&1) || {
-    echo "apt-get source zlib libpng1.6 failed (is dpkg-dev installed?)" >&2
+    echo "apt-get source zlib libpng1.6 failed (is dpkg-dev installed, and apt-get update run since the deb-src entry came?)" >&2
     exit 1
 }

@@ -2,15 +2,18 @@
 // replace, mirror, shift, the colour pick by key, lines, and drawing with
 // Ctrl and the arrows. Each that changes cells is one stroke for undo; one
 // that changes nothing is no stroke at all.
+#include <algorithm>
+
 #include "editor/editor.h"
 #include "editor/sprite_edits.h"
 
 namespace morv::editor {
 
-void Editor::changeAsOneStroke(std::vector<CellChange> changes) {
-    if (!changes.empty()) {
+void Editor::changeAsOneStroke(const Sprite::Cells& after) {
+    // A command that changes no cell is no stroke: an open one goes on.
+    if (!std::equal(after.begin(), after.end(), sprite_.cells().begin(), sprite_.cells().end())) {
         const StrokeScope stroke(history_, sprite_.frameOnView());
-        applyChanges(std::move(changes), true);
+        applyFrame(after);
     }
     dispatchPoint();
 }

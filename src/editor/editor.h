@@ -111,7 +111,7 @@ private:
     void paintCell(const std::int16_t& column, const std::int16_t& row, const std::int16_t& colour);
     // The sprite's cell takes the colour, recorded in the open stroke.
     void changeCell(int column, int row, std::int16_t colour);
-    void changeRun(int row, int first, int last, std::int16_t colour);
+    void changeRun(int row, int first, int last, std::uint8_t colour);
     void moveCursorUp();
     void moveCursorDown();
     void moveCursorRight();
@@ -126,6 +126,7 @@ private:
     // Undo and redo, and the frames (frame_commands.cpp).
     void undoStroke();
     void redoStroke();
+    void stepThroughHistory(bool undoing);
     void takeStep(const HistoryStep& step, bool undoing);
     void nextFrame();
     void previousFrame();
@@ -138,12 +139,15 @@ private:
     // "frame N of M" while there are several.
     void showFrameLabel();
 
-    // Many cells at once: the sprite takes each change's colour after (or
-    // before, for an undo), and the grid and the preview show it, a run of
-    // cells at a time; then the grid lines and the cursor.
-    void applyChanges(std::vector<CellChange> changes, bool after);
-    // One command's changes as one stroke; nothing at all when there are none.
-    void changeAsOneStroke(std::vector<CellChange> changes);
+    // Many cells at once: the frame on view becomes `after`, and the grid and
+    // the preview show the cells that changed, a run at a time; then the grid
+    // lines and the cursor. Whether any cell changed.
+    bool applyFrame(const Sprite::Cells& after);
+    // The same for changes taken forward (or back, for an undo).
+    void applyChanges(const std::vector<CellChange>& changes, bool after);
+    void drawRun(int row, int first, int last, std::uint8_t colour);
+    // One command's frame as one stroke; no stroke at all when no cell changes.
+    void changeAsOneStroke(const Sprite::Cells& after);
 
     // The editing commands of the editor's page (editing_commands.cpp).
     void fillFromCursor();

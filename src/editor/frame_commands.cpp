@@ -20,28 +20,19 @@ constexpr std::size_t frameLabelWidth = 14;  // "frame 27 of 27"
 
 }  // namespace
 
-void Editor::undoStroke() {
+void Editor::undoStroke() { stepThroughHistory(true); }
+void Editor::redoStroke() { stepThroughHistory(false); }
+
+void Editor::stepThroughHistory(bool undoing) {
     dispatchPoint();
     // A copy: a handler nested in the drawing may start a stroke of its own.
-    const std::optional<HistoryStep> step = history_.undo();
+    const std::optional<HistoryStep> step = undoing ? history_.undo() : history_.redo();
     if (!step) {
         screen().beep();
         dispatchPoint();
         return;
     }
-    takeStep(*step, true);
-    dispatchPoint();
-}
-
-void Editor::redoStroke() {
-    dispatchPoint();
-    const std::optional<HistoryStep> step = history_.redo();
-    if (!step) {
-        screen().beep();
-        dispatchPoint();
-        return;
-    }
-    takeStep(*step, false);
+    takeStep(*step, undoing);
     dispatchPoint();
 }
 
@@ -129,15 +120,8 @@ void Editor::bringFrameToView(int frame) {
     buttonStroke_.reset();
     keyStroke_.reset();
     history_.endStroke();
-    const Sprite::Cells shown(sprite_.cells().begin(), sprite_.cells().end());
     const Sprite::Cells own = sprite_.bringToView(frame);
-    std::vector<CellChange> changes;
-    for (std::size_t k = 0; k < own.size(); ++k) {
-        if (own[k] != shown[k]) {
-            changes.push_back({static_cast<int>(k), shown[k], own[k]});
-        }
-    }
-    applyChanges(std::move(changes), true);
+    applyFrame(own);
     showFrameLabel();
 }
 

@@ -7,43 +7,30 @@ namespace morv::editor {
 
 namespace {
 
-// The changes from `sprite` to the colours in `after` (one a cell).
-std::vector<CellChange> differences(const Sprite& sprite, const std::vector<std::uint8_t>& after) {
-    std::vector<CellChange> changes;
-    for (int cell = 0; cell < sprite.cellCount(); ++cell) {
-        const std::uint8_t was = sprite.atIndex(cell);
-        const std::uint8_t now = after[static_cast<std::size_t>(cell)];
-        if (was != now) {
-            changes.push_back({cell, was, now});
-        }
-    }
-    return changes;
-}
-
 // The sprite's cells with cell (c, r) taken from the cell `source(c, r)` names.
 template <typename Source>
-std::vector<CellChange> rearranged(const Sprite& sprite, Source source) {
-    std::vector<std::uint8_t> after(static_cast<std::size_t>(sprite.cellCount()));
+Sprite::Cells rearranged(const Sprite& sprite, Source source) {
+    Sprite::Cells after(static_cast<std::size_t>(sprite.cellCount()));
     for (int r = 0; r < sprite.height(); ++r) {
         for (int c = 0; c < sprite.width(); ++c) {
             const Cell from = source(c, r);
             after[static_cast<std::size_t>(sprite.cellIndex(c, r))] = sprite.at(from.column, from.row);
         }
     }
-    return differences(sprite, after);
+    return after;
 }
 
 int wrapped(int value, int size) { return ((value % size) + size) % size; }
 
 }  // namespace
 
-std::vector<CellChange> floodFill(const Sprite& sprite, int column, int row, std::uint8_t colour) {
+Sprite::Cells floodFill(const Sprite& sprite, int column, int row, std::uint8_t colour) {
     colour &= 0x0F;
+    Sprite::Cells after(sprite.cells().begin(), sprite.cells().end());
     if (!sprite.contains(column, row) || sprite.at(column, row) == colour) {
-        return {};
+        return after;
     }
     const std::uint8_t target = sprite.at(column, row);
-    std::vector<std::uint8_t> after(sprite.cells().begin(), sprite.cells().end());
     // Runs of a row at a time: each popped cell fills left and right as far
     // as the colour goes, and seeds the rows above and below once per run.
     std::vector<Cell> seeds{{column, row}};
@@ -81,33 +68,25 @@ std::vector<CellChange> floodFill(const Sprite& sprite, int column, int row, std
             }
         }
     }
-    return differences(sprite, after);
+    return after;
 }
 
-std::vector<CellChange> replaceColour(const Sprite& sprite, std::uint8_t from, std::uint8_t to) {
-    from &= 0x0F;
-    to &= 0x0F;
-    std::vector<CellChange> changes;
-    if (from == to) {
-        return changes;
-    }
-    for (int cell = 0; cell < sprite.cellCount(); ++cell) {
-        if (sprite.atIndex(cell) == from) {
-            changes.push_back({cell, from, to});
-        }
-    }
-    return changes;
+Sprite::Cells replaceColour(const Sprite& sprite, std::uint8_t from, std::uint8_t to) {
+    Sprite::Cells after(sprite.cells().begin(), sprite.cells().end());
+    std::replace(after.begin(), after.end(), static_cast<std::uint8_t>(from & 0x0F),
+                 static_cast<std::uint8_t>(to & 0x0F));
+    return after;
 }
 
-std::vector<CellChange> mirrorLeftRight(const Sprite& sprite) {
+Sprite::Cells mirrorLeftRight(const Sprite& sprite) {
     return rearranged(sprite, [&](int c, int r) { return Cell{sprite.width() - 1 - c, r}; });
 }
 
-std::vector<CellChange> mirrorTopBottom(const Sprite& sprite) {
+Sprite::Cells mirrorTopBottom(const Sprite& sprite) {
     return rearranged(sprite, [&](int c, int r) { return Cell{c, sprite.height() - 1 - r}; });
 }
 
-std::vector<CellChange> shiftWrapped(const Sprite& sprite, int columns, int rows) {
+Sprite::Cells shiftWrapped(const Sprite& sprite, int columns, int rows) {
     if (sprite.cellCount() == 0) {
         return {};
     }
@@ -141,14 +120,14 @@ std::vector<Cell> lineCells(Cell from, Cell to) {
     }
 }
 
-std::vector<CellChange> paintCells(const Sprite& sprite, const std::vector<Cell>& cells, std::uint8_t colour) {
-    std::vector<std::uint8_t> after(sprite.cells().begin(), sprite.cells().end());
+Sprite::Cells paintCells(const Sprite& sprite, const std::vector<Cell>& cells, std::uint8_t colour) {
+    Sprite::Cells after(sprite.cells().begin(), sprite.cells().end());
     for (const Cell& cell : cells) {
         if (sprite.contains(cell.column, cell.row)) {
             after[static_cast<std::size_t>(sprite.cellIndex(cell.column, cell.row))] = colour & 0x0F;
         }
     }
-    return differences(sprite, after);
+    return after;
 }
 
 }  // namespace morv::editor

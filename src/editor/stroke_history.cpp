@@ -22,18 +22,17 @@ std::uint64_t StrokeHistory::beginStroke(int frame) {
 }
 
 void StrokeHistory::frameAdded(int frame, std::vector<std::uint8_t> cells) {
-    endStroke();
-    Stroke stroke;
-    stroke.kind = HistoryStep::Kind::frameAdded;
-    stroke.frame = frame;
-    stroke.colours = std::move(cells);
-    keep(std::move(stroke));
+    keepFrame(HistoryStep::Kind::frameAdded, frame, std::move(cells));
 }
 
 void StrokeHistory::frameRemoved(int frame, std::vector<std::uint8_t> cells) {
+    keepFrame(HistoryStep::Kind::frameRemoved, frame, std::move(cells));
+}
+
+void StrokeHistory::keepFrame(HistoryStep::Kind kind, int frame, std::vector<std::uint8_t> cells) {
     endStroke();
     Stroke stroke;
-    stroke.kind = HistoryStep::Kind::frameRemoved;
+    stroke.kind = kind;
     stroke.frame = frame;
     stroke.colours = std::move(cells);
     keep(std::move(stroke));

@@ -104,6 +104,7 @@ private:
 
     void finishStroke();
     void keep(Stroke stroke);
+    void keepFrame(HistoryStep::Kind kind, int frame, std::vector<std::uint8_t> cells);
     HistoryStep stepOf(const Stroke& stroke) const;
     std::vector<CellChange> changesOf(const Stroke& stroke) const;
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stdexcept>
 
 namespace morv::platform {
 
@@ -163,6 +164,13 @@ public:
 
 protected:
     ~EventSink() = default;
+};
+
+// A host that could not start (no display, no window) throws this from its
+// constructor. Not a program error: the program never ran, and the main says
+// why in one line and ends with status 1.
+struct HostStartError : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
 class Host {

@@ -31,13 +31,30 @@ constexpr png_byte unusedChunks[] =
     "sCAL\0sPLT\0sTER\0tEXt\0tIME\0zTXt";
 constexpr int unusedChunkCount = 15;
 
-// What the libpng callbacks work on: the file in memory and the words of
-// the error that ended the reading.
+// What libpng may read once the rows are complete: the end of the image
+// data's compressed stream, its checksum and its chunk's CRC, a few bytes in
+// any well-made file. Image data that goes on beyond that is not read, so
+// no file, however much it would inflate to, costs more than these bytes
+// and the buffer libpng already holds (8 KB compressed, at most some 8 MB
+// inflated).
+constexpr std::size_t readAfterRowsLimit = 4096;
+
+// What the libpng callbacks work on: the file in memory, the words of the
+// error that ended the reading, and how far the image's rows have come.
 struct ReadContext {
     std::span<const std::uint8_t> bytes;
     std::size_t at = 0;
     char message[160] = {};
+    png_uint_32 height = 0;
+    std::size_t readAfterRows = 0;
+    bool stoppedAfterRows = false;  // the reading ended on purpose, every row read
 };
+
+// Whether libpng has finished the last row of the last pass: it then only
+// looks for the end of the image data.
+bool rowsComplete(png_structp png, png_uint_32 height) {
+    return png_get_current_pass_number(png) >= 7 || png_get_current_row_number(png) >= height;
+}
 
 [[noreturn]] void onError(png_structp png, png_const_charp message) {
     auto* context = static_cast<ReadContext*>(png_get_error_ptr(png));
@@ -49,6 +66,13 @@ void onWarning(png_structp, png_const_charp) {}  // a warning changes nothing a 
 
 void onRead(png_structp png, png_bytep out, std::size_t count) {
     auto* context = static_cast<ReadContext*>(png_get_io_ptr(png));
+    if (context->height != 0 && rowsComplete(png, context->height)) {
+        context->readAfterRows += count;
+        if (context->readAfterRows > readAfterRowsLimit) {
+            context->stoppedAfterRows = true;
+            png_error(png, "image data goes on after the rows");
+        }
+    }
     if (count > context->bytes.size() - context->at) {
         png_error(png, "read beyond end of data");
     }
@@ -134,6 +158,8 @@ bool readPng(png_structp png, png_infop info, DecodedPng& result, Rows& rows, st
                                                            k < alphaEntries ? alpha[k] : png_byte{255}};
         }
     }
+    // From here on the read callback counts what is read after the rows.
+    static_cast<ReadContext*>(png_get_io_ptr(png))->height = png_get_image_height(png, info);
     png_read_image(png, rows.pointers.data());
     return true;
 }
@@ -186,7 +212,8 @@ DecodedPng decodePng(std::span<const std::uint8_t> bytes, int maxWidth, int maxH
     result.pixels.resize(count);
     Rows rows;
     rows.pointers.resize(static_cast<std::size_t>(result.height));
-    if (!readPng(guard.png(), guard.info(), result, rows, maxPaletteEntries)) {
+    // Stopped after the rows, the reading has everything it needs.
+    if (!readPng(guard.png(), guard.info(), result, rows, maxPaletteEntries) && !context.stoppedAfterRows) {
         result = DecodedPng{};
         result.error = PngError::damaged;
         result.message = context.message;

@@ -52,7 +52,7 @@ PngSpriteRead readPngSprite(const std::string& path, const Palette& palette) {
         return refused("far too large for a PNG of at most " + spritefile::maxSpriteSize() + " pixels");
     }
     if (!input.ok()) {
-        return refused(spritefile::cannotBeRead(input.systemError));
+        return refused(spritefile::cannotBeRead(input));
     }
     return pngSprite(input.bytes, palette);
 }

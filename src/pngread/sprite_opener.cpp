@@ -18,6 +18,10 @@ OpenedSprite refused(std::string why) {
     return result;
 }
 
+std::string tooLarge() {
+    return "far too large for a sprite file or a PNG of at most " + spritefile::maxSpriteSize() + " pixels";
+}
+
 std::string sizeText(int width, int height) { return std::to_string(width) + " by " + std::to_string(height); }
 
 OpenedSprite fromSpriteFile(std::vector<std::uint8_t> bytes) {
@@ -80,13 +84,19 @@ OpenedSprite openSpriteBytes(std::vector<std::uint8_t> bytes) {
 OpenedSprite openSprite(const std::string& path) {
     spritefile::InputFile input = spritefile::readInputFile(path, maxPngFileSize);
     if (input.tooLarge) {
-        return refused("far too large for a sprite file or a PNG of at most " + spritefile::maxSpriteSize() +
-                       " pixels");
+        return refused(tooLarge());
     }
     if (!input.ok()) {
-        return refused(spritefile::cannotBeRead(input.systemError));
+        return refused(spritefile::cannotBeRead(input));
     }
     return openSpriteBytes(std::move(input.bytes));
+}
+
+std::optional<std::string> refusalOfSize(std::uint64_t bytes) {
+    if (bytes <= maxPngFileSize) {
+        return std::nullopt;
+    }
+    return tooLarge();
 }
 
 }  // namespace morv::pngread

@@ -7,6 +7,8 @@
 // differ, only the first is taken, with a warning. A PNG is one frame.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,5 +42,10 @@ struct OpenedSprite {
 OpenedSprite openSprite(const std::string& path);
 // The same on a file already read.
 OpenedSprite openSpriteBytes(std::vector<std::uint8_t> bytes);
+
+// The refusal a file of `bytes` bytes gets before anything of it is read,
+// when it is larger than any file openSprite takes; the same words
+// openSprite uses. The page asks before it reads a file into memory.
+std::optional<std::string> refusalOfSize(std::uint64_t bytes);
 
 }  // namespace morv::pngread

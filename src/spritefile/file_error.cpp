@@ -85,4 +85,12 @@ std::string writeFailureReason(const WriteResult& result) {
     return result.ok() ? "" : std::string(fileErrorMessage(result.error));
 }
 
+std::string directorySyncWarning(const WriteResult& result) {
+    if (!result.ok() || result.directorySyncError == 0) {
+        return "";
+    }
+    return "saved, but its directory could not be synced (" + systemReason(result.directorySyncError) +
+           "), so a system crash soon after could still undo the save";
+}
+
 }  // namespace morv::spritefile

@@ -41,11 +41,14 @@ enum class WriteProblem {
 };
 
 // The outcome of a write. `systemError` is the errno behind a failure (0 when
-// the failure is our own finding, named by `problem`).
+// the failure is our own finding, named by `problem`). A write that has put
+// the new file in place has succeeded, whatever follows; only the sync of
+// its directory can still go wrong, and that is told beside the success.
 struct WriteResult {
     FileError error = FileError::none;
     int systemError = 0;
     WriteProblem problem = WriteProblem::none;
+    int directorySyncError = 0;  // with success: the errno of a failed sync of the file's directory
 
     bool ok() const { return error == FileError::none; }
     int number() const { return static_cast<int>(error); }
@@ -54,5 +57,9 @@ struct WriteResult {
 // The reason for a failed write as a plain clause ("the disk is full"), to
 // follow "cannot write NAME: ".
 std::string writeFailureReason(const WriteResult& result);
+
+// For a write that succeeded but whose directory could not be synced, what
+// that means as a clause ("saved, but ..."); empty otherwise.
+std::string directorySyncWarning(const WriteResult& result);
 
 }  // namespace morv::spritefile

@@ -51,27 +51,33 @@ public:
     // its errno.
     virtual SysResult<FileStatus> status(const std::string& path) = 0;
 
-    // The name a write to `path` lands on: a symbolic link at the end is
-    // followed as opening `path` for writing would follow it, to the file it
-    // names or, when that does not exist, to the name it would create. Where
-    // the kernel would refuse to follow it (a link in a sticky directory that
-    // anyone may write, owned by neither this user nor the directory's
-    // owner) the answer is EACCES with protectedLink set; a loop of links
-    // gives ELOOP.
+    // The name a write to `path` lands on, with no symbolic link left in it:
+    // every link on the way is followed as opening `path` for writing would
+    // follow it, the last one to the file it names or, when that does not
+    // exist, to the name it would create. Where the kernel would refuse to
+    // follow one of them (a link in a sticky directory that anyone may
+    // write, owned by neither this user nor the directory's owner) the
+    // answer is EACCES with protectedLink set; a loop of links gives ELOOP,
+    // a missing directory on the way ENOENT.
     virtual SysResult<WriteTarget> resolveForWriting(const std::string& path) = 0;
 
     // A new file in `directory` that has no name yet, open for reading and
-    // writing; EOPNOTSUPP (or EISDIR, EINVAL) where the file system cannot
-    // make one. Its permission bits are 0666 less the process's umask.
-    virtual SysResult<int> createUnnamed(const std::string& directory) = 0;
+    // writing, with the permission bits `permissions` less the process's
+    // umask; EOPNOTSUPP (or EISDIR, EINVAL) where the file system cannot
+    // make one.
+    virtual SysResult<int> createUnnamed(const std::string& directory, std::uint32_t permissions) = 0;
 
     // Gives the unnamed file `fd` the name `path`, failing with EEXIST if the
     // name is taken.
     virtual int giveName(int fd, const std::string& path) = 0;
 
-    // Creates a new file for reading and writing, failing with EEXIST if the
-    // name is taken. Its permission bits are 0666 less the process's umask.
-    virtual SysResult<int> createExclusive(const std::string& path) = 0;
+    // Creates a new file for reading and writing with the permission bits
+    // `permissions` less the umask, failing with EEXIST if the name is taken.
+    virtual SysResult<int> createExclusive(const std::string& path, std::uint32_t permissions) = 0;
+
+    // The permission bits a file created by opening its name would get:
+    // 0666 less the process's umask.
+    virtual std::uint32_t newFilePermissions() = 0;
 
     // Writes some of `bytes`; the count may be short, as write(2)'s may.
     virtual SysResult<std::size_t> write(int fd, std::span<const std::uint8_t> bytes) = 0;
@@ -87,9 +93,9 @@ public:
     // All of the open file `fd`, read from its start.
     virtual SysResult<std::vector<std::uint8_t>> readBack(int fd) = 0;
 
-    // Makes a rename in `directory` durable; a failure is not reported
-    // because the rename itself has already happened.
-    virtual void syncDirectory(const std::string& directory) = 0;
+    // Makes the entries just made in `directory` (a rename, a new name)
+    // durable.
+    virtual int syncDirectory(const std::string& directory) = 0;
 };
 
 // The real file system through POSIX calls.
@@ -97,9 +103,10 @@ class PosixFileSystem final : public FileSystem {
 public:
     SysResult<FileStatus> status(const std::string& path) override;
     SysResult<WriteTarget> resolveForWriting(const std::string& path) override;
-    SysResult<int> createUnnamed(const std::string& directory) override;
+    SysResult<int> createUnnamed(const std::string& directory, std::uint32_t permissions) override;
     int giveName(int fd, const std::string& path) override;
-    SysResult<int> createExclusive(const std::string& path) override;
+    SysResult<int> createExclusive(const std::string& path, std::uint32_t permissions) override;
+    std::uint32_t newFilePermissions() override;
     SysResult<std::size_t> write(int fd, std::span<const std::uint8_t> bytes) override;
     int setPermissions(int fd, std::uint32_t permissions) override;
     int setOwner(int fd, std::uint32_t owner, std::uint32_t group) override;
@@ -109,7 +116,59 @@ public:
     int remove(const std::string& path) override;
     SysResult<std::vector<std::uint8_t>> readFile(const std::string& path) override;
     SysResult<std::vector<std::uint8_t>> readBack(int fd) override;
-    void syncDirectory(const std::string& directory) override;
+    int syncDirectory(const std::string& directory) override;
+};
+
+// Hands every operation to another file system, the real one unless another
+// is given: the base of the file systems that change a few operations (a
+// test's injected faults, the page's note of a saved file).
+class ForwardingFileSystem : public FileSystem {
+public:
+    ForwardingFileSystem() : inner_(real_) {}
+    explicit ForwardingFileSystem(FileSystem& inner) : inner_(inner) {}
+    ForwardingFileSystem(const ForwardingFileSystem&) = delete;
+    ForwardingFileSystem& operator=(const ForwardingFileSystem&) = delete;
+
+    SysResult<FileStatus> status(const std::string& path) override { return inner_.status(innerPath(path)); }
+    SysResult<WriteTarget> resolveForWriting(const std::string& path) override {
+        return inner_.resolveForWriting(innerPath(path));
+    }
+    SysResult<int> createUnnamed(const std::string& directory, std::uint32_t permissions) override {
+        return inner_.createUnnamed(innerPath(directory), permissions);
+    }
+    int giveName(int fd, const std::string& path) override { return inner_.giveName(fd, innerPath(path)); }
+    SysResult<int> createExclusive(const std::string& path, std::uint32_t permissions) override {
+        return inner_.createExclusive(innerPath(path), permissions);
+    }
+    std::uint32_t newFilePermissions() override { return inner_.newFilePermissions(); }
+    SysResult<std::size_t> write(int fd, std::span<const std::uint8_t> bytes) override {
+        return inner_.write(fd, bytes);
+    }
+    int setPermissions(int fd, std::uint32_t permissions) override { return inner_.setPermissions(fd, permissions); }
+    int setOwner(int fd, std::uint32_t owner, std::uint32_t group) override {
+        return inner_.setOwner(fd, owner, group);
+    }
+    int sync(int fd) override { return inner_.sync(fd); }
+    int close(int fd) override { return inner_.close(fd); }
+    int rename(const std::string& from, const std::string& to) override {
+        return inner_.rename(innerPath(from), innerPath(to));
+    }
+    int remove(const std::string& path) override { return inner_.remove(innerPath(path)); }
+    SysResult<std::vector<std::uint8_t>> readFile(const std::string& path) override {
+        return inner_.readFile(innerPath(path));
+    }
+    SysResult<std::vector<std::uint8_t>> readBack(int fd) override { return inner_.readBack(fd); }
+    int syncDirectory(const std::string& directory) override { return inner_.syncDirectory(innerPath(directory)); }
+
+protected:
+    // Where a path given here lands in the inner file system: the same path
+    // unless a subclass moves it. A path the inner one gave back (from
+    // resolveForWriting) must come through unchanged.
+    virtual std::string innerPath(const std::string& path) const { return path; }
+
+private:
+    PosixFileSystem real_;
+    FileSystem& inner_;
 };
 
 }  // namespace morv::spritefile

@@ -2,12 +2,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "spritefile/file_system.h"
+#include "spritefile/path_parts.h"
 
 namespace morv::spritefile {
 
@@ -62,47 +67,112 @@ namespace {
 
 constexpr int maxLinkHops = 40;  // the kernel's own limit on links in one lookup
 
-std::string parentOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The kernel's rule for following the link `link` (described by `st`) with
-// fs.protected_symlinks on, the usual setting: in a sticky directory that
-// anyone may write, only a link of this user or of the directory's owner is
-// followed. It holds here also where the setting is off, since a save that
-// followed a planted link would replace a file of the link's choosing.
-bool mayFollow(const std::string& link, const struct stat& st) {
+// The kernel's rule for following the link described by `link`, found in
+// `directory`, with fs.protected_symlinks on, the usual setting: in a sticky
+// directory that anyone may write, only a link of this user or of the
+// directory's owner is followed. It holds here also where the setting is
+// off, since a save that followed a planted link would replace a file of
+// the link's choosing.
+bool mayFollow(const std::string& directory, const struct stat& link) {
     struct stat dir {};
-    if (::stat(parentOf(link).c_str(), &dir) != 0) {
+    if (::stat(directory.c_str(), &dir) != 0) {
         return true;  // the lookup that follows fails on its own
     }
     const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
-    return !shared || st.st_uid == ::geteuid() || st.st_uid == dir.st_uid;
+    return !shared || link.st_uid == ::geteuid() || link.st_uid == dir.st_uid;
 }
+
+// The components of `path` pushed so that the first comes off the back.
+void pushComponents(std::string_view path, std::vector<std::string>& pending) {
+    std::vector<std::string> parts;
+    for (std::size_t at = 0; at < path.size();) {
+        const std::size_t slash = std::min(path.find('/', at), path.size());
+        if (slash > at) {
+            parts.emplace_back(path.substr(at, slash - at));
+        }
+        at = slash + 1;
+    }
+    pending.insert(pending.end(), parts.rbegin(), parts.rend());
+}
+
+// A walk down a path with no links in it so far: the directories passed,
+// each a real one, so ".." is the one before.
+class Walk {
+public:
+    explicit Walk(bool absolute) : absolute_(absolute) {}
+
+    std::string here() const { return join(passed_.size()); }
+    std::string next(const std::string& name) const { return joinPath(here(), name); }
+    void enter(std::string name) { passed_.push_back(std::move(name)); }
+    void up() {
+        if (!passed_.empty() && passed_.back() != "..") {
+            passed_.pop_back();
+        } else if (!absolute_) {
+            passed_.emplace_back("..");  // above the working directory
+        }
+    }
+    void restartAtRoot() {
+        absolute_ = true;
+        passed_.clear();
+    }
+
+private:
+    std::string join(std::size_t count) const {
+        std::string path = absolute_ ? "/" : "";
+        for (std::size_t k = 0; k < count; ++k) {
+            path = path.empty() ? passed_[k] : joinPath(path, passed_[k]);
+        }
+        return path.empty() ? "." : path;
+    }
+
+    bool absolute_;
+    std::vector<std::string> passed_;
+};
 
 }  // namespace
 
 SysResult<WriteTarget> PosixFileSystem::resolveForWriting(const std::string& path) {
-    std::string at = path;
-    for (int hops = 0;; ++hops) {
+    // Component by component, as the kernel looks a name up, so that the
+    // rule for links holds for every link on the way and not only the last.
+    std::vector<std::string> pending;
+    pushComponents(path, pending);
+    bool endsInSlash = !path.empty() && path.back() == '/';
+    Walk walk(!path.empty() && path[0] == '/');
+    int hops = 0;
+    while (!pending.empty()) {
+        const std::string name = std::move(pending.back());
+        pending.pop_back();
+        const bool last = pending.empty();
+        if (name == "." || name == "..") {
+            if (name == "..") {
+                walk.up();
+            }
+            endsInSlash = endsInSlash || last;  // "dir/." names the directory itself
+            continue;
+        }
+        const std::string at = walk.next(name);
         struct stat st {};
         if (::lstat(at.c_str(), &st) != 0) {
-            if (errno == ENOENT) {
-                return {.value = {.path = at}, .error = 0};  // a new file, made where writing would make it
+            if (errno == ENOENT && last) {
+                return {.value = {.path = at + (endsInSlash ? "/" : "")},
+                        .error = 0};  // made where writing would make it
             }
             return {.value = {}, .error = errno};
         }
+        if (S_ISDIR(st.st_mode)) {
+            walk.enter(name);
+            continue;
+        }
         if (!S_ISLNK(st.st_mode)) {
+            if (!last || endsInSlash) {
+                return {.value = {}, .error = ENOTDIR};  // only a directory has parts
+            }
             return {.value = {.path = at}, .error = 0};
         }
-        if (hops == maxLinkHops) {
+        if (++hops > maxLinkHops) {
             return {.value = {}, .error = ELOOP};
         }
-        if (!mayFollow(at, st)) {
+        if (!mayFollow(walk.here(), st)) {
             return {.value = {.path = at, .protectedLink = true}, .error = EACCES};
         }
         std::string target(PATH_MAX, '\0');
@@ -117,16 +187,19 @@ SysResult<WriteTarget> PosixFileSystem::resolveForWriting(const std::string& pat
         if (target.empty()) {
             return {.value = {}, .error = ENOENT};
         }
-        if (target[0] != '/') {
-            const std::string dir = parentOf(at);
-            target = (dir == "/" ? "/" : dir + "/") + target;
+        if (target[0] == '/') {
+            walk.restartAtRoot();
         }
-        at = std::move(target);
+        endsInSlash = endsInSlash || (last && target.back() == '/');
+        pushComponents(target, pending);
     }
+    // Everything walked was a directory (or "." and ".."): the name is a
+    // directory's, which a write refuses.
+    return {.value = {.path = joinPath(walk.here(), "")}, .error = 0};
 }
 
-SysResult<int> PosixFileSystem::createUnnamed(const std::string& directory) {
-    const int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+SysResult<int> PosixFileSystem::createUnnamed(const std::string& directory, std::uint32_t permissions) {
+    const int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, static_cast<mode_t>(permissions));
     if (fd < 0) {
         return {.value = -1, .error = errno};
     }
@@ -147,8 +220,8 @@ int PosixFileSystem::giveName(int fd, const std::string& path) {
     return viaProc;
 }
 
-SysResult<int> PosixFileSystem::createExclusive(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+SysResult<int> PosixFileSystem::createExclusive(const std::string& path, std::uint32_t permissions) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(permissions));
     if (fd < 0) {
         return {.value = -1, .error = errno};
     }
@@ -232,11 +305,35 @@ SysResult<std::vector<std::uint8_t>> PosixFileSystem::readFile(const std::string
 
 SysResult<std::vector<std::uint8_t>> PosixFileSystem::readBack(int fd) { return readAll(fd); }
 
-void PosixFileSystem::syncDirectory(const std::string& directory) {
+int PosixFileSystem::syncDirectory(const std::string& directory) {
     const Descriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0) {
-        ::fsync(fd.get());
+    if (fd.get() < 0) {
+        return errno;
     }
+    return ::fsync(fd.get()) == 0 ? 0 : errno;
+}
+
+std::uint32_t PosixFileSystem::newFilePermissions() {
+    // The umask as the kernel reports it, which reading leaves alone; where
+    // /proc does not say, it is set and put back, through a mask that only
+    // narrows what a file made meanwhile by another thread would get.
+    std::uint32_t mask = 0;
+    bool known = false;
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (!known && std::fgets(line, sizeof line, status) != nullptr) {
+            unsigned value = 0;
+            known = std::sscanf(line, "Umask: %o", &value) == 1;
+            mask = value;
+        }
+        std::fclose(status);
+    }
+    if (!known) {
+        const mode_t was = ::umask(077);
+        ::umask(was);
+        mask = static_cast<std::uint32_t>(was);
+    }
+    return 0666U & ~mask;
 }
 
 }  // namespace morv::spritefile

@@ -2,14 +2,18 @@
 //
 // The bytes go to a new file in the target's directory: an unnamed one
 // (O_TMPFILE) where the file system can make it, else one created
-// exclusively under a unique hidden name. It is written fully, synced and
-// read back; only then is it given a name (the unnamed one) and renamed over
-// the target, and the target is read back once more before success is
-// reported. On any failure up to the rename the new file is removed, and a
-// file that already had the name keeps its old content (only a failed last
-// read-back comes after the rename). A process killed while writing leaves
-// nothing behind where the file had no name yet; while it has one, SIGTERM,
-// SIGINT and SIGHUP remove it before the process ends.
+// exclusively under a unique hidden name, 0600. It is written fully, synced
+// and read back through the open file; only then is it put in place: a new
+// file's unnamed one is linked straight to its name, any other is renamed
+// over the target (the unnamed one after getting a hidden name). Once it is
+// in place the save has succeeded; only a failed sync of the directory is
+// told, beside the success. On any failure before that the new file is
+// removed, and a file that already had the name keeps its old content. The
+// handlers for the ending signals are in from before anything is named, so
+// a signal that ends the process removes a hidden name first; only SIGKILL
+// and the like can leave one, and only while a finished replacement waits
+// for its close and rename (or, without unnamed files, while the named
+// temporary exists).
 //
 // A replaced file keeps its permission bits, its owner and its group; a new
 // one gets 0666 less the umask and the process's owner. Refused, leaving the
@@ -21,10 +25,11 @@
 // - a file with other hard links, which a rename would leave naming the old
 //   content;
 // - anything but a regular file.
-// A symbolic link at the end of the name is followed as opening the name for
-// writing would follow it: the file it names is replaced and the link stays;
-// a dangling link gets its target created; a link the kernel would not
-// follow with fs.protected_symlinks on is refused, whatever the setting.
+// Symbolic links in the name are followed as opening the name for writing
+// would follow them: the file a last link names is replaced and the link
+// stays; a dangling link gets its target created; a link the kernel would
+// not follow with fs.protected_symlinks on, wherever it is in the name, is
+// refused, whatever the setting.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,5 @@
 #include "spritefile/sprite_reader.h"
 
-#include <cstring>
-
 #include "spritefile/input_file.h"
 
 namespace morv::spritefile {
@@ -17,8 +15,6 @@ SpriteFileRead refused(std::string why) {
 constexpr const char* tooLarge = "larger than any sprite file (at most 65542 bytes)";
 
 }  // namespace
-
-std::string cannotBeRead(int systemError) { return std::string("cannot be read: ") + std::strerror(systemError); }
 
 SpriteFileRead checkSpriteFile(std::vector<std::uint8_t> bytes) {
     if (bytes.size() > maxSpriteFileSize) {
@@ -40,7 +36,7 @@ SpriteFileRead readSpriteFile(const std::string& path) {
         return refused(tooLarge);
     }
     if (!input.ok()) {
-        return refused(cannotBeRead(input.systemError));
+        return refused(cannotBeRead(input));
     }
     return checkSpriteFile(std::move(input.bytes));
 }

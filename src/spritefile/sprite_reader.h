@@ -27,7 +27,4 @@ SpriteFileRead readSpriteFile(const std::string& path);
 // The same checks on a file already read.
 SpriteFileRead checkSpriteFile(std::vector<std::uint8_t> bytes);
 
-// The line for a file that could not be read: errno's words.
-std::string cannotBeRead(int systemError);
-
 }  // namespace morv::spritefile

@@ -1,6 +1,7 @@
 // The built editor run as a user would from a shell, with no display: the
 // command line is answered, and a FILE read, before any window would open.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -38,8 +39,9 @@ protected:
 
     // Arguments are quoted for the shell; none of ours holds a quote. No
     // display is given, so a run that gets as far as the window ends there.
-    Outcome launch(const std::vector<std::string>& args) {
-        std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" + std::string(MORV_EDITOR) + "'";
+    Outcome launch(const std::vector<std::string>& args, const std::string& prefix = "") {
+        std::string command =
+            prefix + "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" + std::string(MORV_EDITOR) + "'";
         for (const auto& a : args) {
             command += " '" + a + "'";
         }
@@ -144,6 +146,14 @@ TEST_F(CommandLine, AFileThatCannotBeOpenedIsToldBeforeAnyWindow) {
     const Outcome missing = launch({dir.file("missing.spr")});
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.err, "morvantilux: " + dir.file("missing.spr") + ": cannot be read: No such file or directory\n");
+
+    // A named pipe no one writes to is refused at once, not waited on (the
+    // timeout only keeps a hanging run from hanging the test).
+    const std::string pipe = dir.file("pipe.spr");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const Outcome fifo = launch({pipe}, "timeout 60 ");
+    EXPECT_EQ(fifo.status, 2);
+    EXPECT_EQ(fifo.err, "morvantilux: " + pipe + ": cannot be read: it is a named pipe, not a regular file\n");
 }
 
 // A 51-byte PNG whose text chunk claims 2 GB: refused in one line within

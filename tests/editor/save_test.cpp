@@ -30,36 +30,16 @@ using spritefile::testing::FaultFileSystem;
 
 // Relative names land in `root`, so a test can type a short name without
 // writing into the working directory; absolute names pass through.
-class RootedFileSystem final : public spritefile::FileSystem {
+class RootedFileSystem final : public spritefile::ForwardingFileSystem {
 public:
-    RootedFileSystem(spritefile::FileSystem& inner, fs::path root) : inner_(inner), root_(std::move(root)) {}
-
-    spritefile::SysResult<spritefile::FileStatus> status(const std::string& p) override { return inner_.status(at(p)); }
-    spritefile::SysResult<spritefile::WriteTarget> resolveForWriting(const std::string& p) override {
-        return inner_.resolveForWriting(at(p));
-    }
-    spritefile::SysResult<int> createUnnamed(const std::string& d) override { return inner_.createUnnamed(at(d)); }
-    int giveName(int fd, const std::string& p) override { return inner_.giveName(fd, at(p)); }
-    spritefile::SysResult<int> createExclusive(const std::string& p) override { return inner_.createExclusive(at(p)); }
-    spritefile::SysResult<std::size_t> write(int fd, std::span<const std::uint8_t> bytes) override {
-        return inner_.write(fd, bytes);
-    }
-    int setPermissions(int fd, std::uint32_t permissions) override { return inner_.setPermissions(fd, permissions); }
-    int setOwner(int fd, std::uint32_t owner, std::uint32_t group) override {
-        return inner_.setOwner(fd, owner, group);
-    }
-    int sync(int fd) override { return inner_.sync(fd); }
-    int close(int fd) override { return inner_.close(fd); }
-    int rename(const std::string& from, const std::string& to) override { return inner_.rename(at(from), at(to)); }
-    int remove(const std::string& p) override { return inner_.remove(at(p)); }
-    spritefile::SysResult<Bytes> readFile(const std::string& p) override { return inner_.readFile(at(p)); }
-    spritefile::SysResult<Bytes> readBack(int fd) override { return inner_.readBack(fd); }
-    void syncDirectory(const std::string& d) override { inner_.syncDirectory(at(d)); }
+    RootedFileSystem(spritefile::FileSystem& inner, fs::path root)
+        : ForwardingFileSystem(inner), root_(std::move(root)) {}
 
 private:
-    std::string at(const std::string& p) const { return p.empty() || p[0] == '/' ? p : (root_ / p).string(); }
+    std::string innerPath(const std::string& p) const override {
+        return p.empty() || p[0] == '/' ? p : (root_ / p).string();
+    }
 
-    spritefile::FileSystem& inner_;
     fs::path root_;
 };
 

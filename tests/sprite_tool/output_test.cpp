@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "spritefile/file_error.h"
 #include "spritefile/interrupted_write.h"
 #include "spritefile/sprite_file.h"
 #include "tool_fixture.h"
@@ -74,6 +75,38 @@ TEST_F(ToolTest, OneByteIsOneByte) {
     const ToolRun r = run({"info", at("one.spr")});
     EXPECT_EQ(r.err, "morvantilux-sprite: " + at("one.spr") +
                          ": not a sprite file: the file has 1 byte, fewer than the 7 of a sprite file's header\n");
+}
+
+// An output in place is written: whatever fails after that (the drive
+// failing, every descriptor used up) does not make the command report a
+// failure, and a failed sync of the directory is a warning beside success.
+TEST_F(ToolTest, AnOutputInPlaceIsWrittenWhateverFailsAfterIt) {
+    put("in.png", rgbaPng(2, 2, std::vector<Rgba8>(4, defaultColours[4])));
+    put("a.spr", spritefile::encodeSpriteFile(spritefile::savedData(20, 20, patternPixel)));
+    for (const bool existing : {false, true}) {
+        for (const auto& args : std::vector<std::vector<std::string>>{{"frompng", at("in.png"), at("out.spr")},
+                                                                      {"topng", at("a.spr"), at("out.png")}}) {
+            const ToolRun clean = run(args);
+            ASSERT_EQ(clean.code, ExitCode::success) << clean.err;
+            const Bytes expected = get(fs::path(args[2]).filename().string());
+            if (!existing) {
+                fs::remove(args[2]);
+            }
+            for (const int e : {EIO, EMFILE, ENOSPC, EOPNOTSUPP}) {
+                spritefile::testing::FaultFileSystem faults;
+                faults.errorOnceInPlace = e;
+                const ToolRun r = run(faults, args);
+                EXPECT_EQ(r.code, ExitCode::success) << args[0] << ": " << r.err;
+                EXPECT_EQ(r.err, "morvantilux-sprite: warning: " + args[2] +
+                                     ": saved, but its directory could not be synced (" +
+                                     spritefile::writeFailureReason(
+                                         {.error = spritefile::FileError::pathFileAccess, .systemError = e}) +
+                                     "), so a system crash soon after could still undo the save\n");
+                EXPECT_EQ(get(fs::path(args[2]).filename().string()), expected) << args[0];
+            }
+        }
+    }
+    EXPECT_EQ(entries(), (std::vector<std::string>{"a.spr", "in.png", "out.png", "out.spr"}));
 }
 
 // frompng and topng stopped in the middle of writing their output and sent

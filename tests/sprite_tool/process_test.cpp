@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,8 +33,8 @@ protected:
     };
 
     // Arguments are quoted for the shell; none of ours holds a quote.
-    Outcome launch(const std::vector<std::string>& args) {
-        std::string command = "'" + std::string(MORV_SPRITE_TOOL) + "'";
+    Outcome launch(const std::vector<std::string>& args, const std::string& prefix = "") {
+        std::string command = prefix + "'" + std::string(MORV_SPRITE_TOOL) + "'";
         for (const auto& a : args) {
             command += " '" + a + "'";
         }
@@ -86,6 +87,33 @@ TEST_F(Process, ExitStatusesAreTheDocumentedOnes) {
                                 ": the directory it would go in does not exist\n");
 
     EXPECT_EQ(entries(), (std::vector<std::string>{"a.spr", "bad.spr"}));
+}
+
+// A named pipe no one writes to, given to any command as an input (a palette
+// file too), is refused at once in one line (the timeout only keeps a
+// hanging run from hanging the test).
+TEST_F(Process, ANamedPipeIsRefusedAtOnceByEveryCommand) {
+    const std::string pipe = at("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    put("a.spr", spritefile::encodeSpriteFile(spritefile::savedData(3, 2, patternPixel)));
+    const std::vector<std::vector<std::string>> commands = {
+        {"info", pipe},
+        {"topng", pipe, at("out.png")},
+        {"topng", at("a.spr"), at("out.png"), "--palette", pipe},
+        {"frompng", pipe, at("out.spr")},
+        {"tosource", pipe},
+        {"mask", pipe, at("out.spr")},
+        {"pack", at("out.spr"), at("a.spr"), pipe},
+        {"unpack", pipe, at("parts")},
+    };
+    for (const auto& args : commands) {
+        const Outcome o = launch(args, "timeout 60 ");
+        EXPECT_EQ(o.status, 1) << args[0];
+        EXPECT_EQ(o.err, "morvantilux-sprite: " + pipe + ": cannot be read: it is a named pipe, not a regular file\n")
+            << args[0];
+        EXPECT_EQ(o.out, "") << args[0];
+    }
+    EXPECT_EQ(entries(), (std::vector<std::string>{"a.spr", "pipe"}));
 }
 
 TEST_F(Process, FullStandardOutputIsAFailure) {

@@ -1,7 +1,8 @@
 // The real file system with failures on demand: each field, when set, makes
 // the matching operation fail the way a full disk, a refused rename or a
 // failing drive would. Everything else goes through to the real files, so a
-// test sees what a failure left behind on disk.
+// test sees what a failure left behind on disk. Every call is noted by name,
+// in order, and a test may stop the process before any of them.
 #pragma once
 
 #include <cerrno>
@@ -9,13 +10,15 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "spritefile/file_system.h"
+#include "spritefile/path_parts.h"
 
 namespace morv::spritefile::testing {
 
-class FaultFileSystem final : public FileSystem {
+class FaultFileSystem final : public ForwardingFileSystem {
 public:
     std::optional<int> statusError;
     // Every regular file reads as one this process may not write, as a
@@ -38,59 +41,81 @@ public:
     std::optional<int> closeError;
     std::optional<int> renameError;
     std::optional<int> readError;
+    std::optional<int> directorySyncError;
     bool corruptReads = false;
+    // Once the new file is in place (renamed over the target, or a new file
+    // given its name), every later call fails with this errno.
+    std::optional<int> errorOnceInPlace;
 
-    // Called before each write and before the rename: a test stops the
-    // process there to send it a signal.
-    std::function<void()> beforeWrite;
-    std::function<void()> beforeRename;
+    // Called before each call with its name ("write", "rename", ...), and
+    // after each that went through to the real file system: a test stops
+    // the process there to send it a signal.
+    std::function<void(std::string_view call)> beforeCall;
+    std::function<void(std::string_view call)> afterCall;
 
-    std::vector<std::string> created;  // every name a temporary file was given
+    std::vector<std::string> calls;                 // every call, by name, in order
+    std::vector<std::string> created;               // every name a temporary file was given
+    std::vector<std::uint32_t> createdPermissions;  // the bits each new file was asked for
     std::size_t unnamedCreated = 0;
     std::size_t bytesWritten = 0;
 
     SysResult<FileStatus> status(const std::string& path) override {
-        if (statusError) {
-            return {.value = {}, .error = *statusError};
+        if (const auto e = fault("status", statusError)) {
+            return {.value = {}, .error = *e};
         }
-        auto result = real_.status(path);
+        auto result = ForwardingFileSystem::status(path);
+        done("status");
         if (readOnlyFiles && result.value.kind == FileKind::regular) {
             result.value.writable = false;
         }
         return result;
     }
-    SysResult<WriteTarget> resolveForWriting(const std::string& path) override { return real_.resolveForWriting(path); }
-    SysResult<int> createUnnamed(const std::string& directory) override {
-        if (unnamedError || createError) {
-            return {.value = -1, .error = unnamedError ? *unnamedError : *createError};
+    SysResult<WriteTarget> resolveForWriting(const std::string& path) override {
+        if (const auto e = fault("resolveForWriting", std::nullopt)) {
+            return {.value = {}, .error = *e};
         }
-        auto result = real_.createUnnamed(directory);
-        unnamedCreated += result.ok() ? 1 : 0;
+        return done("resolveForWriting", ForwardingFileSystem::resolveForWriting(path));
+    }
+    SysResult<int> createUnnamed(const std::string& directory, std::uint32_t permissions) override {
+        if (const auto e = fault("createUnnamed", unnamedError ? unnamedError : createError)) {
+            return {.value = -1, .error = *e};
+        }
+        auto result = done("createUnnamed", ForwardingFileSystem::createUnnamed(directory, permissions));
+        if (result.ok()) {
+            ++unnamedCreated;
+            createdPermissions.push_back(permissions);
+        }
         return result;
     }
     int giveName(int fd, const std::string& path) override {
-        if (giveNameError) {
-            return *giveNameError;
+        if (const auto e = fault("giveName", giveNameError)) {
+            return *e;
         }
-        const int e = real_.giveName(fd, path);
+        const int e = done("giveName", ForwardingFileSystem::giveName(fd, path));
         if (e == 0) {
             created.push_back(path);
+            inPlace_ = !splitPath(path).name.starts_with(".morvantilux-");  // a new file named straight away
         }
         return e;
     }
-    SysResult<int> createExclusive(const std::string& path) override {
-        if (createError) {
-            return {.value = -1, .error = *createError};
+    SysResult<int> createExclusive(const std::string& path, std::uint32_t permissions) override {
+        if (const auto e = fault("createExclusive", createError)) {
+            return {.value = -1, .error = *e};
         }
-        auto result = real_.createExclusive(path);
+        auto result = done("createExclusive", ForwardingFileSystem::createExclusive(path, permissions));
         if (result.ok()) {
             created.push_back(path);
+            createdPermissions.push_back(permissions);
         }
         return result;
     }
+    std::uint32_t newFilePermissions() override {
+        note("newFilePermissions");
+        return done("newFilePermissions", ForwardingFileSystem::newFilePermissions());
+    }
     SysResult<std::size_t> write(int fd, std::span<const std::uint8_t> bytes) override {
-        if (beforeWrite) {
-            beforeWrite();
+        if (const auto e = fault("write", std::nullopt)) {
+            return {.value = 0, .error = *e};
         }
         if (writeChunk && bytes.size() > *writeChunk) {
             bytes = bytes.first(*writeChunk);
@@ -104,39 +129,82 @@ public:
                 bytes = bytes.first(room);
             }
         }
-        auto result = real_.write(fd, bytes);
+        auto result = done("write", ForwardingFileSystem::write(fd, bytes));
         bytesWritten += result.value;
         return result;
     }
     int setPermissions(int fd, std::uint32_t permissions) override {
-        return permissionsError ? *permissionsError : real_.setPermissions(fd, permissions);
+        const auto e = fault("setPermissions", permissionsError);
+        return e ? *e : done("setPermissions", ForwardingFileSystem::setPermissions(fd, permissions));
     }
     int setOwner(int fd, std::uint32_t owner, std::uint32_t group) override {
-        return ownerError ? *ownerError : real_.setOwner(fd, owner, group);
+        const auto e = fault("setOwner", ownerError);
+        return e ? *e : done("setOwner", ForwardingFileSystem::setOwner(fd, owner, group));
     }
-    int sync(int fd) override { return syncError ? *syncError : real_.sync(fd); }
+    int sync(int fd) override {
+        const auto e = fault("sync", syncError);
+        return e ? *e : done("sync", ForwardingFileSystem::sync(fd));
+    }
     int close(int fd) override {
-        const int e = real_.close(fd);
-        return closeError ? *closeError : e;
+        // The descriptor is gone whatever close says, as on Linux.
+        const auto e = fault("close", closeError);
+        const int real = done("close", ForwardingFileSystem::close(fd));
+        return e ? *e : real;
     }
     int rename(const std::string& from, const std::string& to) override {
-        if (beforeRename) {
-            beforeRename();
+        if (const auto e = fault("rename", renameError)) {
+            return *e;
         }
-        return renameError ? *renameError : real_.rename(from, to);
+        const int e = done("rename", ForwardingFileSystem::rename(from, to));
+        inPlace_ = e == 0;
+        return e;
     }
-    int remove(const std::string& path) override { return real_.remove(path); }
+    int remove(const std::string& path) override {
+        const auto e = fault("remove", std::nullopt);
+        return e ? *e : done("remove", ForwardingFileSystem::remove(path));
+    }
     SysResult<std::vector<std::uint8_t>> readFile(const std::string& path) override {
-        return readError ? SysResult<std::vector<std::uint8_t>>{.value = {}, .error = *readError}
-                         : spoilt(real_.readFile(path));
+        if (const auto e = fault("readFile", readError)) {
+            return {.value = {}, .error = *e};
+        }
+        return spoilt(done("readFile", ForwardingFileSystem::readFile(path)));
     }
     SysResult<std::vector<std::uint8_t>> readBack(int fd) override {
-        return readError ? SysResult<std::vector<std::uint8_t>>{.value = {}, .error = *readError}
-                         : spoilt(real_.readBack(fd));
+        if (const auto e = fault("readBack", readError)) {
+            return {.value = {}, .error = *e};
+        }
+        return spoilt(done("readBack", ForwardingFileSystem::readBack(fd)));
     }
-    void syncDirectory(const std::string& directory) override { real_.syncDirectory(directory); }
+    int syncDirectory(const std::string& directory) override {
+        const auto e = fault("syncDirectory", directorySyncError);
+        return e ? *e : done("syncDirectory", ForwardingFileSystem::syncDirectory(directory));
+    }
 
 private:
+    void note(std::string_view call) {
+        calls.emplace_back(call);
+        if (beforeCall) {
+            beforeCall(call);
+        }
+    }
+    void done(std::string_view call) {
+        if (afterCall) {
+            afterCall(call);
+        }
+    }
+    template <typename Result>
+    Result done(std::string_view call, Result result) {
+        done(call);
+        return result;
+    }
+    // Notes the call and gives the error it is to fail with, if any.
+    std::optional<int> fault(std::string_view call, std::optional<int> error) {
+        note(call);
+        if (inPlace_ && errorOnceInPlace) {
+            return errorOnceInPlace;
+        }
+        return error;
+    }
     SysResult<std::vector<std::uint8_t>> spoilt(SysResult<std::vector<std::uint8_t>> result) const {
         if (corruptReads && !result.value.empty()) {
             result.value.back() ^= 0x01;
@@ -144,7 +212,7 @@ private:
         return result;
     }
 
-    PosixFileSystem real_;
+    bool inPlace_ = false;
 };
 
 }  // namespace morv::spritefile::testing

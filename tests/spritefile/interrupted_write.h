@@ -13,17 +13,22 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "spritefile/fault_file_system.h"
 
 namespace morv::spritefile::testing {
 
-enum class StopAt { write, rename };
+// Before the first write, before the rename, or before (or just after) the
+// call numbered `call` (from 0) of the file system.
+enum class StopAt { write, rename, call };
 
 struct Interruption {
     StopAt stopAt = StopAt::write;
     bool namedOnly = false;  // as on a file system without O_TMPFILE
     int signal = SIGTERM;
+    std::size_t call = 0;    // with StopAt::call
+    bool afterCall = false;  // with StopAt::call: once the call has returned from the real file system
 };
 
 struct Interrupted {
@@ -63,13 +68,26 @@ inline Interrupted interruptSave(const Interruption& how, const std::filesystem:
             faults.unnamedError = EOPNOTSUPP;
         }
         bool once = false;
-        const auto stop = [&once] {
+        std::size_t calls = 0;
+        const auto stopOnce = [&once] {
             if (!once) {
                 once = true;
                 ::raise(SIGSTOP);
             }
         };
-        (how.stopAt == StopAt::write ? faults.beforeWrite : faults.beforeRename) = stop;
+        faults.beforeCall = [&](std::string_view call) {
+            const bool here = how.stopAt == StopAt::call ? calls == how.call && !how.afterCall
+                                                         : call == (how.stopAt == StopAt::write ? "write" : "rename");
+            ++calls;
+            if (here) {
+                stopOnce();
+            }
+        };
+        faults.afterCall = [&](std::string_view) {
+            if (how.stopAt == StopAt::call && how.afterCall && calls == how.call + 1) {
+                stopOnce();
+            }
+        };
         ::_exit(save(faults));
     }
     Interrupted result;

@@ -219,6 +219,67 @@ INSTANTIATE_TEST_SUITE_P(Owners, StickyDirectoryLink,
                                            StickyCase{"AnotherUsers", spareUser, false}),
                          [](const auto& p) { return p.param.label; });
 
+// The same rule for a link that is a directory on the way, not the last
+// part of the name: another user's shared/dirlink -> victim must not let a
+// save of shared/dirlink/precious.spr replace the victim's file.
+struct ComponentCase {
+    std::string label;
+    uid_t linkOwner;
+    uid_t directoryOwner;
+    bool sticky;
+    bool throughOwnLink;  // the sticky directory itself reached through a link of the writer's
+    bool followed;
+};
+
+void PrintTo(const ComponentCase& c, std::ostream* os) { *os << c.label; }
+
+class LinkOnTheWay : public SaveKeeps, public ::testing::WithParamInterface<ComponentCase> {};
+
+TEST_P(LinkOnTheWay, IsFollowedOnlyWhereTheKernelWouldFollowIt) {
+    if (!root()) {
+        GTEST_SKIP() << "planting another user's link needs root";
+    }
+    const ComponentCase& c = GetParam();
+    fs::create_directory(dir.path / "victim");
+    writeBytes(dir.path / "victim" / "precious.spr", oldContent);
+    fs::create_directory(dir.path / "shared");
+    ASSERT_EQ(::chown((dir.path / "shared").c_str(), c.directoryOwner, c.directoryOwner), 0);
+    ASSERT_EQ(::chmod((dir.path / "shared").c_str(), c.sticky ? 01777 : 0777), 0);
+    const fs::path link = dir.path / "shared" / "dirlink";
+    fs::create_symlink(dir.path / "victim", link);
+    ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+    fs::create_symlink("shared", dir.path / "way");
+    const std::string name = at(std::string(c.throughOwnLink ? "way" : "shared") + "/dirlink/precious.spr");
+
+    const WriteResult r = writeFileSafely(posix, name, newContent);
+    EXPECT_EQ(r.ok(), c.followed) << writeFailureReason(r);
+    EXPECT_EQ(readBytes(dir.path / "victim" / "precious.spr"), c.followed ? newContent : oldContent);
+    EXPECT_EQ(entries(dir.path / "victim"), (std::set<std::string>{"precious.spr"}));
+    if (!c.followed) {
+        EXPECT_EQ(r.error, FileError::permissionDenied);
+        EXPECT_EQ(r.problem, WriteProblem::protectedLink);
+    }
+    std::ifstream setting("/proc/sys/fs/protected_symlinks");
+    int guarded = 0;
+    if (setting >> guarded && guarded == 1) {
+        const int fd = ::open(name.c_str(), O_WRONLY | O_APPEND);
+        EXPECT_EQ(fd >= 0, c.followed);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, LinkOnTheWay,
+    ::testing::Values(ComponentCase{"AnotherUsersInAStickyDirectory", spareUser, 0, true, false, false},
+                      ComponentCase{"AnotherUsersInAStickyDirectoryReachedThroughALink", spareUser, 0, true, true,
+                                    false},
+                      ComponentCase{"TheWritersOwn", 0, 0, true, false, true},
+                      ComponentCase{"TheDirectoryOwners", spareUser, spareUser, true, false, true},
+                      ComponentCase{"AnotherUsersOutsideStickyDirectories", spareUser, 0, false, false, true}),
+    [](const auto& p) { return p.param.label; });
+
 TEST_F(SaveKeeps, ALinkOfTheStickyDirectorysOwnerIsFollowed) {
     if (!root()) {
         GTEST_SKIP() << "staging the directory's owner needs root";
@@ -243,6 +304,50 @@ TEST_F(SaveKeeps, AnotherUsersLinkOutsideStickyDirectoriesIsFollowed) {
     ASSERT_EQ(::lchown(link.c_str(), spareUser, spareUser), 0);
     ASSERT_TRUE(writeFileSafely(posix, link.string(), newContent).ok());
     EXPECT_EQ(readBytes(dir.path / "sprite.spr"), newContent);
+}
+
+// Where a name lands, worked out part by part as the kernel looks it up:
+// ".." after a link is the parent of where the link led, not of the link.
+TEST_F(SaveKeeps, ANameLandsWhereTheKernelWouldPutIt) {
+    fs::create_directories(dir.path / "sub" / "deeper");
+    fs::create_symlink("sub/deeper", dir.path / "dirlink");
+    fs::create_symlink("../sprite.spr", dir.path / "sub" / "up.spr");
+    fs::create_symlink("missing/x.spr", dir.path / "broken.spr");
+    fs::create_symlink(dir.path / "sub", dir.path / "absolute");
+    struct Case {
+        std::string name;
+        std::string lands;  // within the directory; empty when refused
+        int error;
+    };
+    const Case cases[] = {
+        {"sprite.spr", "sprite.spr", 0},
+        {"sub/up.spr", "sprite.spr", 0},
+        {"dirlink/../x.spr", "sub/x.spr", 0},
+        {"dirlink/./x.spr", "sub/deeper/x.spr", 0},
+        {"absolute/deeper/../up.spr", "sprite.spr", 0},
+        {"sub//deeper///x.spr", "sub/deeper/x.spr", 0},
+        {"sub/deeper/", "sub/deeper/", 0},
+        {"dirlink/.", "sub/deeper/", 0},
+        {"sprite.spr/", "", ENOTDIR},
+        {"sprite.spr/x.spr", "", ENOTDIR},
+        {"nodir/x.spr", "", ENOENT},
+        {"broken.spr", "", ENOENT},  // its link leads into a directory that is not there
+    };
+    for (const Case& c : cases) {
+        const auto r = posix.resolveForWriting(at(c.name));
+        EXPECT_EQ(r.error, c.error) << c.name;
+        if (c.error == 0) {
+            EXPECT_EQ(r.value.path, at(c.lands)) << c.name;
+        }
+    }
+    // A relative name stays relative to the working directory.
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path / "sub");
+    const auto relative = posix.resolveForWriting("up.spr");
+    const auto above = posix.resolveForWriting("../dirlink/x.spr");
+    fs::current_path(before);
+    EXPECT_EQ(relative.value.path, "../sprite.spr");
+    EXPECT_EQ(above.value.path, "../sub/deeper/x.spr");
 }
 
 // Without O_TMPFILE the named temporary file does the same work.

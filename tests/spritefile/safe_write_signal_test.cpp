@@ -3,7 +3,9 @@
 // the unnamed temporary file and for the named one of file systems without
 // O_TMPFILE alike.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -90,6 +92,124 @@ std::vector<SignalCase> signalCases() {
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptedSave, ::testing::ValuesIn(signalCases()),
                          [](const auto& p) { return p.param.label; });
 
+// A save stopped before and after each of its calls in turn and sent a
+// signal. A signal a handler can catch leaves the target whole, old or new,
+// and no temporary file, wherever it comes. kill -9 leaves a temporary
+// only in the two calls between a finished unnamed file's hidden name and
+// the rename over an existing file (the close and the rename), and, where
+// the file system makes no unnamed files, anywhere between the temporary's
+// creation and its rename; a new file made unnamed is never left behind.
+struct SweepCase {
+    std::string label;
+    bool existing;
+    bool namedOnly;
+    int signal;
+};
+
+void PrintTo(const SweepCase& c, std::ostream* os) { *os << c.label; }
+
+class SignalAtEveryCall : public ::testing::TestWithParam<SweepCase> {};
+
+std::ptrdiff_t indexOf(const std::vector<std::string>& calls, const std::string& name) {
+    const auto found = std::find(calls.begin(), calls.end(), name);
+    return found == calls.end() ? -1 : found - calls.begin();
+}
+
+TEST_P(SignalAtEveryCall, LeavesNoMoreThanItMay) {
+    const SweepCase& c = GetParam();
+    const auto prepare = [&](const TempDir& d) {
+        if (c.existing) {
+            writeBytes(d.path / "sprite.spr", oldContent);
+        }
+    };
+    std::vector<std::string> calls;
+    std::set<std::size_t> wentThrough;  // the calls that reached the real file system (not refused by the fault)
+    {
+        TempDir dry;
+        if (!c.namedOnly && !testing::unnamedFilesWork(dry.path)) {
+            GTEST_SKIP() << "no O_TMPFILE where the tests write";
+        }
+        prepare(dry);
+        testing::FaultFileSystem f;
+        f.unnamedError = c.namedOnly ? std::optional<int>(EOPNOTSUPP) : std::nullopt;
+        f.afterCall = [&](std::string_view) { wentThrough.insert(f.calls.size() - 1); };
+        ASSERT_TRUE(writeFileSafely(f, dry.file("sprite.spr"), newContent).ok());
+        calls = f.calls;
+    }
+    // The call after which the new file is the target's, and the one after
+    // which a temporary file has a name (none for a new unnamed file).
+    const std::ptrdiff_t placedAt =
+        indexOf(calls, "rename") >= 0 ? indexOf(calls, "rename") : indexOf(calls, "giveName");
+    const std::ptrdiff_t namedAt = c.namedOnly  ? indexOf(calls, "createExclusive")
+                                   : c.existing ? indexOf(calls, "giveName")
+                                                : std::ptrdiff_t{-1};
+    ASSERT_GE(placedAt, 0);
+    // Stops before each call and just after each: stop p is before call
+    // p / 2, or after it when p is odd.
+    std::size_t left = 0;
+    for (std::size_t p = 0; p < 2 * calls.size(); ++p) {
+        const std::size_t k = p / 2;
+        const bool after = p % 2 == 1;
+        if (after && wentThrough.count(k) == 0) {
+            continue;  // there is no after to a call the fault refused
+        }
+        TempDir dir;
+        prepare(dir);
+        const std::string target = dir.file("sprite.spr");
+        const Interrupted r = testing::interruptSave({StopAt::call, c.namedOnly, c.signal, k, after}, dir.path,
+                                                     [&](testing::FaultFileSystem& f) {
+                                                         const rlimit noCore{0, 0};
+                                                         ::setrlimit(RLIMIT_CORE, &noCore);
+                                                         return writeFileSafely(f, target, newContent).ok() ? 0 : 1;
+                                                     });
+        const std::string at =
+            std::string(after ? "stopped after " : "stopped before ") + calls[k] + " (call " + std::to_string(k) + ")";
+        ASSERT_TRUE(r.stopped) << at;
+        EXPECT_EQ(r.endSignal, c.signal) << at;
+        const auto stop = static_cast<std::ptrdiff_t>(p);
+        const bool placed = stop >= 2 * placedAt + 1;
+        const bool tempLeft = c.signal == SIGKILL && namedAt >= 0 && stop >= 2 * namedAt + 1 && !placed;
+        std::set<std::string> names = testing::entriesOf(dir.path);
+        EXPECT_EQ(hasTemporary(names), tempLeft) << at;
+        for (const auto& name : names) {
+            if (name.starts_with(".morvantilux-") && !c.namedOnly) {
+                EXPECT_EQ(readBytes(dir.path / name), newContent) << at << ": a finished file, not a part";
+            }
+        }
+        std::erase_if(names, [](const std::string& n) { return n.starts_with(".morvantilux-"); });
+        EXPECT_EQ(names, (c.existing || placed ? std::set<std::string>{"sprite.spr"} : std::set<std::string>{})) << at;
+        if (c.existing || placed) {
+            EXPECT_EQ(readBytes(dir.path / "sprite.spr"), placed ? newContent : oldContent) << at;
+        }
+        left += tempLeft ? 1 : 0;
+    }
+    // The windows as they are told: the close and the rename of a
+    // replacement (the stops after the naming, around the close and before
+    // the rename); nothing for a new file made unnamed.
+    if (c.signal == SIGKILL && !c.namedOnly) {
+        EXPECT_EQ(left, c.existing ? 4U : 0U);
+    }
+}
+
+std::vector<SweepCase> sweepCases() {
+    std::vector<SweepCase> cases;
+    for (const auto& [name, signal] : {std::pair{"Term", SIGTERM}, {"Kill", SIGKILL}}) {
+        const std::string n = name;
+        cases.push_back({n + "Replacing", true, false, signal});
+        cases.push_back({n + "New", false, false, signal});
+        cases.push_back({n + "ReplacingThroughANamedFile", true, true, signal});
+        cases.push_back({n + "NewThroughANamedFile", false, true, signal});
+    }
+    // The other signals that end a program, once each.
+    cases.push_back({"QuitReplacing", true, false, SIGQUIT});
+    cases.push_back({"Usr1NewThroughANamedFile", false, true, SIGUSR1});
+    cases.push_back({"AlrmReplacingThroughANamedFile", true, true, SIGALRM});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalAtEveryCall, ::testing::ValuesIn(sweepCases()),
+                         [](const auto& p) { return p.param.label; });
+
 std::atomic<int> ownHandlerCalls{0};
 void ownHandler(int) { ownHandlerCalls.fetch_add(1); }
 
@@ -124,9 +244,10 @@ TEST(InterruptedSaveWithOwnHandler, GoesToTheHandlerAndTheSaveFinishes) {
 // Outside a save the signals are the program's as before.
 TEST(SignalsAfterASave, AreAsTheyWere) {
     TempDir dir;
-    struct sigaction before[3]{};
-    const int signals[3] = {SIGTERM, SIGINT, SIGHUP};
-    for (int k = 0; k < 3; ++k) {
+    constexpr int count = 5;
+    struct sigaction before[count] {};
+    const int signals[count] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE};
+    for (int k = 0; k < count; ++k) {
         ::sigaction(signals[k], nullptr, &before[k]);
     }
     PosixFileSystem posix;
@@ -134,7 +255,7 @@ TEST(SignalsAfterASave, AreAsTheyWere) {
     named.unnamedError = EOPNOTSUPP;
     ASSERT_TRUE(writeFileSafely(posix, dir.file("a.spr"), newContent).ok());
     ASSERT_TRUE(writeFileSafely(named, dir.file("b.spr"), newContent).ok());
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < count; ++k) {
         struct sigaction now {};
         ::sigaction(signals[k], nullptr, &now);
         EXPECT_EQ(now.sa_handler, before[k].sa_handler) << signals[k];

@@ -287,10 +287,6 @@ std::vector<FailureCase> failureCases() {
         {"WriteIoError", "", diskFullAfter(5, EIO), FileError::pathFileAccess},
         {"SyncFull", "", fault(&FaultFileSystem::syncError, ENOSPC), FileError::diskFull},
         {"SyncIoError", "", fault(&FaultFileSystem::syncError, EIO), FileError::pathFileAccess},
-        {"CloseIoError", "", fault(&FaultFileSystem::closeError, EIO), FileError::pathFileAccess},
-        {"RenameRefused", "", fault(&FaultFileSystem::renameError, EACCES), FileError::permissionDenied},
-        {"RenameBusy", "", fault(&FaultFileSystem::renameError, EBUSY), FileError::permissionDenied},
-        {"RenameIoError", "", fault(&FaultFileSystem::renameError, EIO), FileError::pathFileAccess},
         {"ReadBackFails", "", fault(&FaultFileSystem::readError, EIO), FileError::pathFileAccess},
         {"ReadBackDiffers", "", [](FaultFileSystem& f, const fs::path&) { f.corruptReads = true; },
          FileError::pathFileAccess},
@@ -298,6 +294,25 @@ std::vector<FailureCase> failureCases() {
     for (const auto& c : faults) {
         cases.push_back({c.label, "sprite.spr", c.arrange, c.expected});
         cases.push_back({c.label + "New", "new.spr", c.arrange, c.expected});
+    }
+    // The close and the rename come before the file is in place only where a
+    // temporary file is renamed: over an existing file, or for a new one
+    // without unnamed files. A new unnamed file is named straight away
+    // instead, once it is whole (see FaultsOnceInPlace).
+    const std::vector<FailureCase> beforeRename = {
+        {"CloseIoError", "", fault(&FaultFileSystem::closeError, EIO), FileError::pathFileAccess},
+        {"RenameRefused", "", fault(&FaultFileSystem::renameError, EACCES), FileError::permissionDenied},
+        {"RenameBusy", "", fault(&FaultFileSystem::renameError, EBUSY), FileError::permissionDenied},
+        {"RenameIoError", "", fault(&FaultFileSystem::renameError, EIO), FileError::pathFileAccess},
+    };
+    for (const auto& c : beforeRename) {
+        cases.push_back({c.label, "sprite.spr", c.arrange, c.expected});
+        cases.push_back({c.label + "NewInANamedFile", "new.spr",
+                         [arrange = c.arrange](FaultFileSystem& f, const fs::path& dir) {
+                             f.unnamedError = EOPNOTSUPP;
+                             arrange(f, dir);
+                         },
+                         c.expected});
     }
     return cases;
 }

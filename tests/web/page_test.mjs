@@ -12,7 +12,9 @@ import { join } from 'node:path';
 
 import puppeteer from 'puppeteer-core';
 
-import { launchBrowser, servePage } from './page_support.mjs';
+import {
+  Checks, editorLayout, egaColour, instructionBackground, launchBrowser, probes, same, servePage, spriteFile,
+} from './page_support.mjs';
 
 const pageDir = process.argv[2];
 const spriteName = 'caf\u00e9.spr';  // typed in Latin-1, a UTF-8 name in the page's files
@@ -21,53 +23,8 @@ if (!pageDir) {
   process.exit(2);
 }
 
-// ---- what the program shows, computed here ---------------------------------
-
-// A 6-bit palette component as the display shows it.
-const widen = (c) => Math.floor(((c & 63) * 255 + 31) / 63);
-// The 16 colours of the editor's modes: blue, green and red at 42, plus 21
-// for the bright half.
-function egaColour(attribute) {
-  const bright = attribute & 8 ? 21 : 0;
-  const level = (bit) => (attribute & bit ? 42 + bright : bright);
-  const green = attribute === 6 ? 21 : level(2);  // brown's green is halved
-  return [level(4), green, level(1)].map(widen);
-}
-
-// The sprite file of a w by h sprite whose cells have the given attributes:
-// marker, segment 0, offset 0, length w*h, then the first w*h bytes of the
-// capture buffer, which holds the planar image record followed by zeros.
-function spriteFile(width, height, cells) {
-  const strip = Math.ceil(width / 8);
-  const record = [width & 255, width >> 8, height & 255, height >> 8];
-  for (let y = 0; y < height; ++y) {
-    for (let plane = 0; plane < 4; ++plane) {
-      for (let k = 0; k < strip; ++k) {
-        let byte = 0;
-        for (let bit = 0; bit < 8; ++bit) {
-          const x = k * 8 + bit;
-          if (x < width && (cells.get(`${x},${y}`) ?? 0) & (1 << plane)) byte |= 0x80 >> bit;
-        }
-        record.push(byte);
-      }
-    }
-  }
-  const length = width * height;
-  const buffer = new Array(2 * (length + 1)).fill(0);
-  record.forEach((b, i) => { buffer[i] = b; });
-  return Buffer.from([0xfd, 0, 0, 0, 0, length & 255, length >> 8, ...buffer.slice(0, length)]);
-}
-
-// ---- driving the page --------------------------------------------------------
-
-let failures = 0;
-let passes = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok' : 'FAILED'}: ${what}`);
-  if (ok) ++passes; else ++failures;
-}
-
-const consoleErrors = [];
+const checks = new Checks();
+const check = checks.check.bind(checks);
 const elsewhere = [];  // requests that went anywhere but the page's server
 const downloads = mkdtempSync(join(tmpdir(), 'morv-downloads-'));
 const server = await servePage(pageDir);
@@ -75,8 +32,7 @@ const browser = await launchBrowser(puppeteer);
 
 try {
   const page = await browser.newPage();
-  page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
-  page.on('pageerror', (e) => consoleErrors.push(String(e)));
+  checks.watch(page, 'page');
   // Nothing is fetched from anywhere but the page's own server.
   const origin = new URL(server.url).origin;
   page.on('request', (r) => {
@@ -85,7 +41,7 @@ try {
   });
   const session = await page.createCDPSession();
   await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-  await page.setViewport({ width: 1200, height: 800 });
+  await page.setViewport({ width: 1280, height: 800 });
   // The bell's tones, as the page asks Web Audio for them.
   await page.evaluateOnNewDocument(() => {
     window.tones = [];
@@ -99,38 +55,34 @@ try {
   });
   await page.goto(server.url);
 
-  // Reads canvas pixels (frame coordinates) as [r, g, b].
-  const pixels = (points) => page.evaluate((pts) => {
-    const c = document.getElementById('screen').getContext('2d');
-    return pts.map(([x, y]) => Array.from(c.getImageData(x, y, 1, 1).data.slice(0, 3)));
-  }, points);
-  const canvasSize = () => page.evaluate(() => {
-    const c = document.getElementById('screen');
-    return [c.width, c.height];
-  });
-  const same = (a, b) => a.length === b.length && a.every((v, i) => v === b[i]);
-  // Waits until `probe` (run in the page) is true. A program that is stuck
-  // ends the run here: what follows would only wait in vain.
-  const until = (probe, arg, what) =>
-    page.waitForFunction(probe, { timeout: 10000, polling: 20 }, arg).then(() => true, () => {
-      throw new Error(`timed out waiting for ${what}`);
-    });
-  // Waits for ink (anything but black) in a text cell of the 8 by 14 mode-9 font.
-  const inkInCell = (row, column, what) => until(([r, c]) => {
-    const d = document.getElementById('screen').getContext('2d').getImageData((c - 1) * 8, (r - 1) * 14, 8, 14).data;
-    for (let i = 0; i < d.length; i += 4) if (d[i] || d[i + 1] || d[i + 2]) return true;
-    return false;
-  }, [row, column], what);
-  const pixelIs = (x, y, rgb, what) => until(([px, py, want]) => {
-    const d = document.getElementById('screen').getContext('2d').getImageData(px, py, 1, 1).data;
-    return d[0] === want[0] && d[1] === want[1] && d[2] === want[2];
-  }, [x, y, rgb], what);
+  const { until, pixels, canvasSize, inkInCell, pixelIs } = probes(page);
 
   // The instruction screen: mode 12, the background set to red 48, green
   // 33, blue 63, and the title's letters on text row 1 from column 25.
-  const background = [widen(48), widen(33), widen(63)];
+  const background = instructionBackground;
   await pixelIs(0, 0, background, 'the instruction screen');
   check(same(await canvasSize(), [640, 480]), 'the instruction screen is 640 by 480');
+  // The picture's size on the page: a whole number of pixels for each of
+  // the frame's where that is within a twentieth of what fits (1580 wide
+  // leaves 1292 beside the side bar: twice 640), else what fits, 4:3,
+  // nearest-neighbour either way.
+  const shown = () => page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    const stage = document.getElementById('stage');
+    return { width: r.width, height: r.height, stageWidth: stage.clientWidth, stageHeight: stage.clientHeight,
+      rendering: getComputedStyle(document.getElementById('screen')).imageRendering };
+  });
+  await page.setViewport({ width: 1580, height: 1000 });
+  await until(() => document.getElementById('screen').getBoundingClientRect().width === 1280, null, 'twice the frame');
+  const twice = await shown();
+  await page.setViewport({ width: 1280, height: 800 });
+  await until(() => document.getElementById('screen').getBoundingClientRect().width !== 1280, null, 'the smaller page');
+  const fitted = await shown();
+  check(twice.width === 1280 && twice.height === 960 && twice.rendering === 'pixelated' &&
+    Math.abs(fitted.width * 3 - fitted.height * 4) <= 4 &&
+    (fitted.width === fitted.stageWidth || fitted.height === fitted.stageHeight) && fitted.width % 640 !== 0,
+  `the picture: two pixels a pixel where it fits (${twice.width} by ${twice.height}), else as large as fits, 4:3 ` +
+    `(${fitted.width} by ${fitted.height} in ${fitted.stageWidth} by ${fitted.stageHeight}), pixelated`);
   const title = 'MORVANTILUX intructions By QEV';
   const inked = await page.evaluate(([first, count, bg]) => {
     const c = document.getElementById('screen').getContext('2d');
@@ -155,6 +107,11 @@ try {
   await page.keyboard.press('Space');
   await until(() => document.getElementById('screen').height === 350, null, 'the size prompt');
   check(same(await canvasSize(), [640, 350]), 'the size prompt is in the 640 by 350 mode');
+  // With a mouse and a keyboard the page has no keys of its own and no text
+  // field, also while a line is read; the keys go to the canvas.
+  check(await page.evaluate(() => getComputedStyle(document.getElementById('touch-bar')).display === 'none' &&
+    document.getElementById('line-field').hidden && document.activeElement === document.getElementById('screen')),
+  'with a mouse and a keyboard there are no on-screen keys and no text field');
   // Its caret blinks: the prompt's row changes by itself, and comes back.
   const rowPixels = () => page.evaluate(() =>
     Array.from(document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 14).data).join());
@@ -198,7 +155,7 @@ try {
   await page.keyboard.type('4');
   await page.keyboard.press('Enter');
   const yellow = egaColour(14);
-  const gridLeft = 150, gridTop = 50, pitch = 5, previewLeft = 40, previewTop = 50;
+  const { gridLeft, gridTop, pitch, previewLeft, previewTop } = editorLayout;
   await pixelIs(gridLeft + 10 * pitch, gridTop + 2, yellow, 'the editor screen with its grid');
 
   // Keys the browser would act on stay with the program while the canvas has focus.
@@ -406,7 +363,4 @@ try {
 
 check(elsewhere.length === 0, 'the page fetched nothing but its own files' +
   (elsewhere.length ? ': ' + elsewhere.join(' ') : ''));
-check(consoleErrors.length === 0, 'no error in the browser console' +
-  (consoleErrors.length ? ': ' + consoleErrors.join(' | ') : ''));
-console.log(`${passes} passed, ${failures} failed`);
-process.exit(failures === 0 ? 0 : 1);
+process.exit(checks.finish());

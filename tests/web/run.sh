@@ -8,15 +8,15 @@
 #   tests/web/run.sh [JUNIT.xml]
 #
 # Needs what `scripts/setup.sh test` installs; the first run fetches the
-# Debian sources of zlib and libpng and the test's npm packages (as
-# tests/web/package-lock.json pins them).
+# Debian sources of zlib and libpng (the preset's configure does) and the
+# test's driver, puppeteer-core, from the npm registry (as
+# tests/web/package-lock.json pins it).
 set -eu
 cd "$(dirname "$0")/../.."
 junit=${1:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-scripts/web_sources.sh
 cmake --preset web >/dev/null
 cmake --build --preset web -j "${MORV_JOBS:-$(nproc)}"
 if [ ! -d tests/web/node_modules/puppeteer-core ]; then
@@ -38,8 +38,13 @@ check() {
 
 # Node 18 and later would load the check's WebAssembly with a fetch that
 # this Emscripten's script does not expect; without it, it reads the file.
-check asyncify node --no-experimental-fetch build/web/src/platform/web/morv_asyncify_check.js
+check asyncify node --no-experimental-fetch build/web/tests/web/morv_asyncify_check.js
 check page node tests/web/page_test.mjs build/web/page
+# The same run in the C locale: nothing of the page or its test may depend on the caller's locale.
+check page_without_lang env -u LANG -u LC_ALL -u LANGUAGE node tests/web/page_test.mjs build/web/page
+check refusals node tests/web/page_refusals_test.mjs build/web/page
+check touch node tests/web/page_touch_test.mjs build/web/page
+check offline node tests/web/page_offline_test.mjs build/web/page
 
 if [ -n "$junit" ]; then
     # shellcheck disable=SC2086

@@ -71,6 +71,10 @@ PREVIEW_LEFT, PREVIEW_TOP = 40, 50
 ARROW_WIDTH, ARROW_HEIGHT = 11, 16  # the pointer the machine draws, tip at the pointer position
 MODE_SIZES = {12: (640, 480), 9: (640, 350), 13: (320, 200)}
 CELL_HEIGHT = {12: 16, 9: 14, 13: 8}
+# The line's mark: a checkerboard over the inside of its cell, dark where the
+# frame pixel's x + y is even, in the pointer's black and white, which are
+# attributes 0 and 15 of the colours the editor's mode starts with.
+MARK_DARK, MARK_LIGHT = 0, 15
 
 
 class Failure(Exception):
@@ -157,6 +161,22 @@ def expected_sprite_file(width, height, cells):
     return bytes((0xFD, 0, 0, 0, 0)) + length.to_bytes(2, 'little') + data
 
 
+def line_cells(start, end):
+    """The cells of a straight line, both ends included: one cell a step
+    along the longer axis, across it the ideal line's position rounded.
+    Where that position falls halfway between two cells, line drawings
+    differ in the cell they take, so the lines used here must avoid it."""
+    (c0, r0), (c1, r1) = start, end
+    steps = max(abs(c1 - c0), abs(r1 - r0))
+
+    def across(i, distance):
+        twice = 2 * i * distance
+        if steps and twice % steps == 0 and (twice // steps) % 2:
+            raise Failure('the line from %s to %s passes halfway between cells' % (start, end))
+        return (twice + steps) // (2 * steps) if steps else 0
+    return [(c0 + across(i, c1 - c0), r0 + across(i, r1 - r0)) for i in range(steps + 1)]
+
+
 # ---- the editor screen, as it should look ---------------------------------------
 
 
@@ -170,6 +190,7 @@ class EditorModel:
         self.cells = {}    # painted cell -> attribute
         self.squares = []  # cells painted by the space bar since the grid was last redrawn
         self.pointer = (GRID_LEFT, GRID_TOP)
+        self.mark = None   # the line's first cell, once L has marked it
 
     def pointer_limits(self):
         return (GRID_LEFT, GRID_TOP, PITCH * self.width + GRID_LEFT - 4, PITCH * self.height + GRID_TOP - 4)
@@ -192,6 +213,52 @@ class EditorModel:
         self.cells[cell] = self.colour
         self.cursor = cell
         self.squares = []
+
+    def draw(self, columns, rows):
+        """Ctrl with a separate arrow: the move, and a paint of the cell it
+        comes to; against an edge nothing at all."""
+        c, r = self.cursor[0] + columns, self.cursor[1] + rows
+        if 0 <= c < self.width and 0 <= r < self.height:
+            self.cursor = (c, r)
+            self.cells[self.cursor] = self.colour
+            self.squares = []
+
+    def take(self, cells):
+        """The cells after a command that changes many at once: the grid is
+        redrawn when any of them changed, and left alone when none did."""
+        if {p: a for p, a in cells.items() if a} != {p: a for p, a in self.cells.items() if a}:
+            self.squares = []
+        self.cells = dict(cells)
+
+    def fill(self):
+        """F: the cursor's cell and every cell joined to it through sides in
+        its colour take the current colour."""
+        target = self.cells.get(self.cursor, 0)
+        if target == self.colour:
+            return
+        region, todo = set(), [self.cursor]
+        while todo:
+            c, r = cell = todo.pop()
+            if cell in region or not (0 <= c < self.width and 0 <= r < self.height) or \
+                    self.cells.get(cell, 0) != target:
+                continue
+            region.add(cell)
+            todo += [(c + 1, r), (c - 1, r), (c, r + 1), (c, r - 1)]
+        self.take({**self.cells, **{cell: self.colour for cell in region}})
+
+    def mirror_left_to_right(self):
+        """H: column c takes column width - 1 - c."""
+        self.take({(self.width - 1 - c, r): a for (c, r), a in self.cells.items()})
+
+    def line_key(self):
+        """L: the first press marks the cursor's cell, the second paints the
+        line from the mark to the cursor and drops the mark."""
+        if self.mark is None:
+            self.mark = self.cursor
+            return
+        cells = line_cells(self.mark, self.cursor)
+        self.mark = None
+        self.take({**self.cells, **{cell: self.colour for cell in cells}})
 
     def next_colour(self):
         self.colour = min(self.colour + 1, 15)
@@ -217,6 +284,11 @@ class EditorModel:
         for cell, attribute in self.squares:
             for point in self.square(cell):
                 want[point] = attribute
+        if self.mark is not None:
+            mx, my = self.cell_origin(self.mark)
+            for y in range(my + 1, my + PITCH):
+                for x in range(mx + 1, mx + PITCH):
+                    want[x, y] = MARK_DARK if (x + y) % 2 == 0 else MARK_LIGHT
         for y in range(PREVIEW_TOP - 1, PREVIEW_TOP + self.height + 1):
             for x in range(PREVIEW_LEFT - 1, PREVIEW_LEFT + self.width + 1):
                 inside = PREVIEW_LEFT <= x < PREVIEW_LEFT + self.width and PREVIEW_TOP <= y < PREVIEW_TOP + self.height
@@ -701,6 +773,39 @@ def run(session):
     if m.cells != {(2, 1): 1, (3, 3): 2, (5, 2): 3, (6, 3): 3, (7, 3): 3, (11, 0): 4, (0, 8): 15}:
         raise Failure('the model painted %s' % m.cells)
 
+    # Ctrl+Up paints (0, 7) yellow, so the line's mark shows on a cell that
+    # is neither of its two colours. The mark stays over the grid while the
+    # cursor goes to (11, 4); the second L (with Shift: letters are the same
+    # either way) draws a line from edge to edge that steps diagonally.
+    press('F2', m.previous_colour)
+    press('ctrl+Up', lambda: m.draw(0, -1))
+    press('l', m.line_key)
+    for _ in range(11):
+        press('Right', lambda: m.move(1, 0))
+    for _ in range(3):
+        press('Up', lambda: m.move(0, -1))
+    press('shift+l', m.line_key)
+    line = [(0, 7), (1, 7), (2, 6), (3, 6), (4, 6), (5, 6), (6, 5), (7, 5), (8, 5), (9, 5), (10, 4), (11, 4)]
+    if [cell for cell in line if m.cells.get(cell) != 14] or len([a for a in m.cells.values() if a == 14]) != 12:
+        raise Failure('the model drew the line as %s' % sorted(c for c, a in m.cells.items() if a == 14))
+
+    # A fill under the line: it takes every cell below, and none above, though
+    # the two sides touch at the corners where the line steps.
+    press('Down', lambda: m.move(0, 1))
+    press('F2', m.previous_colour)
+    press('f', m.fill)
+    below = {(c, r) for r, first in ((5, 10), (6, 6), (7, 2), (8, 1)) for c in range(first, 12)}
+    if {c for c, a in m.cells.items() if a == 13} != below:
+        raise Failure('the model filled %s' % sorted(c for c, a in m.cells.items() if a == 13))
+
+    # The mirror, taken back whole by one Ctrl+Z and brought back by Ctrl+Y:
+    # the save below holds the mirrored sprite.
+    before = dict(m.cells)
+    press('h', m.mirror_left_to_right)
+    mirrored = dict(m.cells)
+    press('ctrl+z', lambda: m.take(before))
+    press('ctrl+y', lambda: m.take(mirrored))
+
     # F3: the question, a name, the message and the bell.
     if bell_samples(s.audio_file):
         raise Failure('the bell sounded before the save')
@@ -770,12 +875,13 @@ def run_continue(session, path, saved):
     m.squares = []
     s.wait_for('the stroke undone', check_editor(mode9, m))
 
-    # The right button takes the colour of cell (5, 2) (3), the space bar
-    # paints with it at the cursor, which the stroke left at (3, 6).
-    s.pointer_to(mode9, *m.cell_centre((5, 2)))
-    m.move_pointer(*m.cell_centre((5, 2)))
+    # The right button takes the colour of cell (6, 2) (3, painted at (5, 2)
+    # before the mirror), the space bar paints with it at the cursor, which
+    # the stroke left at (3, 6).
+    s.pointer_to(mode9, *m.cell_centre((6, 2)))
+    m.move_pointer(*m.cell_centre((6, 2)))
     s.tool('xdotool', 'click', '3')
-    m.colour = m.cells[(5, 2)]
+    m.colour = m.cells[(6, 2)]
     s.wait_for('colour taken with the right button', check_editor(mode9, m))
     s.key('space')
     m.space()

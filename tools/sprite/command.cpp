@@ -150,7 +150,7 @@ std::optional<std::vector<std::uint8_t>> Command::inputBytes(const std::string& 
         return std::nullopt;
     }
     if (!input.ok()) {
-        fail(ExitCode::badInput, path, spritefile::cannotBeRead(input.systemError));
+        fail(ExitCode::badInput, path, spritefile::cannotBeRead(input));
         return std::nullopt;
     }
     return std::move(input.bytes);
@@ -251,6 +251,11 @@ ExitCode Command::writeOutput(const std::string& path, std::span<const std::uint
     }
     const spritefile::WriteResult result = spritefile::writeFileSafely(fs_, path, bytes);
     if (result.ok()) {
+        // In place, and so written; a failed sync of its directory is
+        // worth a warning, not a failure.
+        if (const std::string warning = spritefile::directorySyncWarning(result); !warning.empty()) {
+            note("warning", path, warning);
+        }
         return ExitCode::success;
     }
     // One sentence: the file and the reason ("cannot write a.png: the disk is full").

@@ -11,21 +11,14 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 
 #include "platform/host.h"
 
 namespace morv::platform {
 
-// The host could not start (no display, no window). Not a program error:
-// the program never ran.
-struct HostStartError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 class SdlHost final : public Host {
 public:
-    SdlHost();            // opens the window; throws HostStartError
+    SdlHost();            // opens the window; throws HostStartError (platform/host.h)
     ~SdlHost() override;  // closes the window and the audio device
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;

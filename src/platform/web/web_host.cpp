@@ -15,7 +15,7 @@ namespace morv::platform::web {
 
 namespace {
 
-// One event of the page's queue, as web_page.js writes it.
+// One event of the page's queue, as web_host.js writes it.
 struct PageEvent {
     std::int32_t kind = 0;  // 0 none, 1 key, 2 pointer moved, 3 button, 4 the page asks the program to close
     std::int32_t down = 0;
@@ -31,7 +31,7 @@ struct PageEvent {
 };
 static_assert(sizeof(PageEvent) == 9 * 4 + 64);
 
-// The page's half of the host (web_page.js keeps its state in Module.morvPage).
+// The page's half of the host (web_host.js keeps its state in Module.morvPage).
 // The bodies are JavaScript, which the C++ format would break.
 // clang-format off
 EM_JS(int, morv_take_event, (PageEvent * out), { return Module.morvPage.takeEvent(out); });
@@ -42,6 +42,8 @@ EM_JS(void, morv_clear_canvas, (), { Module.morvPage.clearCanvas(); });
 EM_JS(void, morv_forget_input, (), { Module.morvPage.forgetInput(); });
 EM_JS(void, morv_ring_bell, (int frequencyHz, int durationMs, double gain),
       { Module.morvPage.ringBell(frequencyHz, durationMs, gain); });
+EM_JS(void, morv_input_wanted, (int pointerShown, int lineRead),
+      { Module.morvPage.inputWanted(pointerShown !== 0, lineRead !== 0); });
 // clang-format on
 
 static_assert(sizeof(PixelRect) == 4 * sizeof(int), "the page reads rectangles as four ints");
@@ -59,9 +61,13 @@ KeyModifiers modifiersOf(std::int32_t bits) {
 WebHost::WebHost() {
     morv_forget_input();
     morv_clear_canvas();
+    morv_input_wanted(0, 0);
 }
 
-WebHost::~WebHost() { morv_clear_canvas(); }
+WebHost::~WebHost() {
+    morv_clear_canvas();
+    morv_input_wanted(0, 0);
+}
 
 std::int64_t WebHost::nowUs() const { return static_cast<std::int64_t>(emscripten_get_now() * 1000.0); }
 
@@ -81,6 +87,13 @@ void WebHost::present(const Frame& frame) {
                                  .mark = frame.mark,
                                  .backdrop = frame.backdrop};
     picture_.setOverlay(overlay, nowUs());
+    // What a touch means follows from what the program shows: a pointer to
+    // aim with, a caret where a typed line goes, or neither (it waits for a key).
+    if (frame.pointer.shown != toldPointer_ || frame.caret.shown != toldCaret_) {
+        toldPointer_ = frame.pointer.shown;
+        toldCaret_ = frame.caret.shown;
+        morv_input_wanted(toldPointer_ ? 1 : 0, toldCaret_ ? 1 : 0);
+    }
     showIfDue();
 }
 

@@ -57,6 +57,8 @@ private:
         int x, y, boxWidth, boxHeight;
     };
     std::optional<BoxPoint> lastPointer_;
+    bool toldPointer_ = false;  // what the page was last told the program shows
+    bool toldCaret_ = false;
 };
 
 }  // namespace morv::platform::web

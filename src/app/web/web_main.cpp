@@ -1,0 +1,138 @@
+// MORVANTILUX in a web page: the entries the page calls. The page starts the
+// program once its stored files are loaded, again from its button after an
+// ending, and with a file the user opened in the page as `morvantilux FILE`
+// starts with it; it turns saved sprites into pictures with the companion tool.
+#include <emscripten.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/main_entry.h"
+#include "app/web/page_files.h"
+#include "app/web/page_host.h"
+#include "app/web/unsaved_work.h"
+#include "pngread/sprite_opener.h"
+#include "sprite_tool.h"
+
+namespace {
+
+// The bodies are JavaScript, which the C++ format would break.
+// clang-format off
+EM_JS(void, morv_program_ended, (const char* how), { Module.morvApp.programEnded(UTF8ToString(how)); });
+EM_JS(void, morv_page_note, (const char* text), { Module.morvApp.note(UTF8ToString(text)); });
+EM_JS(void, morv_console_error, (const char* text), { console.error(UTF8ToString(text)); });
+EM_JS(void, morv_console_warning, (const char* text), { console.warn(UTF8ToString(text)); });
+// clang-format on
+
+const char* endingName(morv::devices::EndReason reason) {
+    using morv::devices::EndReason;
+    switch (reason) {
+    case EndReason::noMouse: return "no mouse";
+    case EndReason::quitConfirmed: return "quit";
+    case EndReason::fatalError: return "fatal error";
+    case EndReason::unhandledError: return "unhandled error";
+    case EndReason::breakKey: return "break";
+    case EndReason::windowClosed: return "closed";
+    }
+    return "ended";
+}
+
+// What the opening of a FILE had to say goes beside the picture, once.
+void tellNotes(std::ostringstream& err) {
+    if (!err.str().empty()) {
+        morv_page_note(err.str().c_str());
+        err.str("");
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+// Runs the program until it ends; the page hears of the ending. It returns
+// to the page at the program's first wait (Asyncify) and goes on from there.
+// `file`, when not empty, is read as the command line's FILE would be: the
+// sprite is continued, or what was wrong with it told and nothing run.
+EMSCRIPTEN_KEEPALIVE void morv_start(const char* file) {
+    std::vector<std::string> args;
+    if (file != nullptr && *file != '\0') {
+        args.emplace_back(file);  // copied: the page frees it at the first wait
+    }
+    // The FILE is read where the page put it, so that what is said about it
+    // names the file as the user knows it; the program then runs in the
+    // stored folder, where a save without a directory lands.
+    ::chdir(morv::app::web::openFolder);
+    std::ostringstream out;
+    std::ostringstream err;
+    morv::app::web::UnsavedWork work;
+    morv::app::web::PageFiles files(work);
+    const morv::app::HostMaker makeHost = [&err, &work]() -> std::unique_ptr<morv::platform::Host> {
+        tellNotes(err);
+        ::chdir(morv::app::web::spriteFolder);
+        return std::make_unique<morv::app::web::PageHost>(work);
+    };
+    const char* how = "ended";
+    try {
+        const morv::app::Ending ending = morv::app::runMain(args, makeHost, files, out, err);
+        tellNotes(err);
+        how = ending.reason ? endingName(*ending.reason) : "refused";
+    } catch (const std::exception& e) {
+        // Not one of the program's endings: a fault of the page's host.
+        morv_console_error((std::string("morvantilux: ") + e.what()).c_str());
+        how = "failed";
+    }
+    morv_program_ended(how);
+}
+
+// The reason a file of `bytes` bytes is refused before the page reads it
+// into memory, in the opener's words; "" when its size is no reason.
+EMSCRIPTEN_KEEPALIVE const char* morv_size_refusal(double bytes) {
+    static std::string reason;
+    const auto size = bytes >= 0x1p63 ? UINT64_MAX : static_cast<std::uint64_t>(std::max(bytes, 0.0));
+    reason = morv::pngread::refusalOfSize(size).value_or("");
+    return reason.c_str();
+}
+
+// What the command line would say, refusing `file` (a name in the page's
+// folder for opened files): "" when it would open. A running program is
+// closed for a file only once this has found nothing wrong with it.
+EMSCRIPTEN_KEEPALIVE const char* morv_open_refusal(const char* file) {
+    static std::string refusal;
+    std::string before(PATH_MAX, '\0');
+    const bool knowsWhere = ::getcwd(before.data(), before.size()) != nullptr;
+    ::chdir(morv::app::web::openFolder);
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::vector<std::string> args{file};
+    const morv::app::Start start = morv::app::readCommandLine(args, out, err);
+    if (knowsWhere) {
+        ::chdir(before.c_str());
+    }
+    refusal = start.exitNow ? err.str() : "";
+    return refusal.c_str();
+}
+
+// The companion tool's topng on a file of the page: draws the sprite `from`
+// into the PNG `to`. Zero on success, otherwise the tool's exit code, with
+// its one-line reason in the console.
+EMSCRIPTEN_KEEPALIVE int morv_topng(const char* from, const char* to, int scale) {
+    morv::app::web::PageFileSystem fs;
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::vector<std::string> args{"topng", from, to, "--scale", std::to_string(scale)};
+    const auto code = morv::spritetool::runSpriteTool(args, fs, out, err);
+    if (code != morv::spritetool::ExitCode::success) {
+        morv_console_warning(err.str().c_str());
+    }
+    return static_cast<int>(code);
+}
+
+}  // extern "C"
