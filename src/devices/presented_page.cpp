@@ -21,15 +21,9 @@ std::span<const PixelRect> PresentedPage::update(std::span<const std::uint8_t> p
         shown_.resize(count);
         return {};
     }
+    // The touched rectangles never meet, so each pixel is looked at once.
     for (const PixelRect& rect : touched.rects()) {
         differences(page, rect);
-    }
-    const auto stride = static_cast<std::size_t>(width);
-    for (const PixelRect& diff : changed_) {
-        for (int y = diff.y; y < diff.y + diff.height; ++y) {
-            const std::size_t at = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(diff.x);
-            std::memcpy(shown_.data() + at, page.data() + at, static_cast<std::size_t>(diff.width));
-        }
     }
     return changed_;
 }
@@ -41,9 +35,33 @@ namespace {
 // of its own.
 constexpr int joinGap = 8;
 
+// Sixteen pixels as four lanes of four: GCC and Clang turn this vector type
+// into the machine's SIMD registers.
+using FourLanes = std::uint32_t __attribute__((vector_size(16)));
+
+FourLanes lanesAt(const std::uint8_t* pixels) {
+    FourLanes lanes;
+    std::memcpy(&lanes, pixels, 16);
+    return lanes;
+}
+
+bool anyLaneSet(FourLanes lanes) {
+    std::uint64_t halves[2];
+    std::memcpy(halves, &lanes, 16);
+    return (halves[0] | halves[1]) != 0;
+}
+
+// Whether the 32 pixels from the two places on are alike.
+bool alike32(const std::uint8_t* now, const std::uint8_t* was) {
+    return !anyLaneSet((lanesAt(now) ^ lanesAt(was)) | (lanesAt(now + 16) ^ lanesAt(was + 16)));
+}
+
 // The first column from `c` on where the two rows differ, or `end`; alike
-// stretches are passed over eight pixels at a time.
+// stretches are passed over 32 pixels at a time, then eight.
 int nextDifference(const std::uint8_t* now, const std::uint8_t* was, int c, int end) {
+    while (c + 32 <= end && alike32(now + c, was + c)) {
+        c += 32;
+    }
     while (c + 8 <= end && std::memcmp(now + c, was + c, 8) == 0) {
         c += 8;
     }
@@ -53,14 +71,50 @@ int nextDifference(const std::uint8_t* now, const std::uint8_t* was, int c, int 
     return c;
 }
 
+// The last column before `end` where the two rows differ, which they do
+// somewhere; alike stretches are passed over as above, from the right.
+int lastDifference(const std::uint8_t* now, const std::uint8_t* was, int end) {
+    while (end >= 32 && alike32(now + end - 32, was + end - 32)) {
+        end -= 32;
+    }
+    while (end >= 8 && std::memcmp(now + end - 8, was + end - 8, 8) == 0) {
+        end -= 8;
+    }
+    int c = end - 1;
+    while (now[c] == was[c]) {
+        --c;
+    }
+    return c;
+}
+
+// Whether every four pixels of the 32 from the two places on hold a
+// difference: then no two differences there are more than seven apart.
+bool differsInEveryFour(const std::uint8_t* now, const std::uint8_t* was) {
+    const FourLanes alikeLanes = ((lanesAt(now) ^ lanesAt(was)) == 0) | ((lanesAt(now + 16) ^ lanesAt(was + 16)) == 0);
+    return !anyLaneSet(alikeLanes);
+}
+
 // The last difference of the run that begins with the one at `c`: the run
 // goes on while the next difference is at most joinGap pixels further on.
-// Eight pixels are looked at together, so a row that differs almost all
-// along (a fill) costs a word a step, not a pixel.
+// A row that differs almost all along (a fill, a mirror) is passed over 32
+// pixels a step where each four of them hold a difference; elsewhere eight
+// pixels are looked at together, a word a step.
 int endOfRun(const std::uint8_t* now, const std::uint8_t* was, int c, int end) {
     int last = c;
     int k = c + 1;
     while (k < end && k - last <= joinGap) {
+        // The block's first difference is at most three pixels in, so within
+        // joinGap of the last one when k is at most five past it.
+        if (k - last <= 5 && k + 32 <= end && differsInEveryFour(now + k, was + k)) {
+            do {
+                k += 32;
+            } while (k + 32 <= end && differsInEveryFour(now + k, was + k));
+            last = k - 1;
+            while (now[last] == was[last]) {
+                --last;  // the last four pixels passed hold a difference
+            }
+            continue;
+        }
         if (k + 8 <= end) {
             std::uint64_t a = 0;
             std::uint64_t b = 0;
@@ -132,16 +186,17 @@ void PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect re
         }
         const std::size_t at = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(rect.x);
         const std::uint8_t* now = page.data() + at;
-        const std::uint8_t* was = shown_.data() + at;
+        std::uint8_t* was = shown_.data() + at;
         if (std::memcmp(now, was, rowBytes) == 0) {
             continue;
         }
-        int end = rect.width;
-        while (now[end - 1] == was[end - 1]) --end;  // the row differs somewhere
+        const int end = lastDifference(now, was, rect.width) + 1;
         for (int c = nextDifference(now, was, 0, end); c < end; c = nextDifference(now, was, c, end)) {
             const int first = c;
             const int last = endOfRun(now, was, c, end);
             take(rect.x + first, rect.x + last, y);
+            // Presented now; the rest of the rectangle around it is alike already.
+            std::memcpy(was + first, now + first, static_cast<std::size_t>(last - first + 1));
             c = last + 1;
         }
     }

@@ -18,20 +18,21 @@ bool Editor::applyFrame(const Sprite::Cells& after) {
     // point; its boxes on the grid are the next.
     for (int row = 0; row < sprite_.height(); ++row) {
         const auto rowStart = static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
-        if (std::equal(after.begin() + static_cast<std::ptrdiff_t>(rowStart),
-                       after.begin() + static_cast<std::ptrdiff_t>(rowStart + static_cast<std::size_t>(width)),
-                       sprite_.cells().begin() + static_cast<std::ptrdiff_t>(rowStart))) {
-            continue;
-        }
+        const std::uint8_t* const wanted = after.data() + rowStart;
         for (int first = 0; first < width;) {
-            const std::uint8_t colour = after[rowStart + static_cast<std::size_t>(first)];
-            if (colour == sprite_.cells()[rowStart + static_cast<std::size_t>(first)]) {
+            // Looked at afresh after each run: a handler run at one of its
+            // dispatch points may have changed cells, or brought another
+            // frame on view.
+            const std::uint8_t* const shown = sprite_.cells().data() + rowStart;
+            while (first < width && wanted[first] == shown[first]) {
                 ++first;
-                continue;
             }
+            if (first == width) {
+                break;
+            }
+            const std::uint8_t colour = wanted[first];
             int last = first;
-            while (last + 1 < width && after[rowStart + static_cast<std::size_t>(last + 1)] == colour &&
-                   sprite_.cells()[rowStart + static_cast<std::size_t>(last + 1)] != colour) {
+            while (last + 1 < width && wanted[last + 1] == colour && shown[last + 1] != colour) {
                 ++last;
             }
             drawRun(row, first, last, colour);

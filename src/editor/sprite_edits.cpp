@@ -31,40 +31,46 @@ Sprite::Cells floodFill(const Sprite& sprite, int column, int row, std::uint8_t 
         return after;
     }
     const std::uint8_t target = sprite.at(column, row);
+    const int width = sprite.width();
+    const int height = sprite.height();
     // Runs of a row at a time: each popped cell fills left and right as far
-    // as the colour goes, and seeds the rows above and below once per run.
+    // as the colour goes, and seeds the rows above and below once per run of
+    // the colour there. A filled cell is no longer the target colour, so no
+    // cell is filled twice.
+    const auto line = [&after, width](int r) { return after.data() + static_cast<std::ptrdiff_t>(r) * width; };
     std::vector<Cell> seeds{{column, row}};
-    const auto isTarget = [&](int c, int r) {
-        return after[static_cast<std::size_t>(sprite.cellIndex(c, r))] == target;
-    };
     while (!seeds.empty()) {
         const Cell seed = seeds.back();
         seeds.pop_back();
-        if (!isTarget(seed.column, seed.row)) {
+        std::uint8_t* const cells = line(seed.row);
+        if (cells[seed.column] != target) {
             continue;
         }
         int left = seed.column;
-        while (left > 0 && isTarget(left - 1, seed.row)) {
+        while (left > 0 && cells[left - 1] == target) {
             --left;
         }
         int right = seed.column;
-        while (right + 1 < sprite.width() && isTarget(right + 1, seed.row)) {
+        while (right + 1 < width && cells[right + 1] == target) {
             ++right;
         }
-        for (int c = left; c <= right; ++c) {
-            after[static_cast<std::size_t>(sprite.cellIndex(c, seed.row))] = colour;
-        }
+        std::fill(cells + left, cells + right + 1, colour);
         for (const int r : {seed.row - 1, seed.row + 1}) {
-            if (r < 0 || r >= sprite.height()) {
+            if (r < 0 || r >= height) {
                 continue;
             }
-            bool inRun = false;
-            for (int c = left; c <= right; ++c) {
-                const bool joined = isTarget(c, r);
-                if (joined && !inRun) {
-                    seeds.push_back({c, r});
+            const std::uint8_t* const next = line(r);
+            for (int c = left; c <= right;) {
+                while (c <= right && next[c] != target) {
+                    ++c;
                 }
-                inRun = joined;
+                if (c > right) {
+                    break;
+                }
+                seeds.push_back({c, r});
+                while (c <= right && next[c] == target) {
+                    ++c;
+                }
             }
         }
     }

@@ -1,16 +1,10 @@
 #include "editor/stroke_history.h"
 
+#include <algorithm>
+
 namespace morv::editor {
 
-namespace {
-
-std::uint8_t packed(std::uint8_t before, std::uint8_t after) {
-    return static_cast<std::uint8_t>((before & 0x0F) << 4 | (after & 0x0F));
-}
-
-}  // namespace
-
-StrokeHistory::StrokeHistory(int cells) : cells_(cells < 0 ? 0 : cells), slot_(static_cast<std::size_t>(cells_), -1) {}
+StrokeHistory::StrokeHistory(int cells) : cells_(cells < 0 ? 0 : cells), painting_(static_cast<std::size_t>(cells_), 0) {}
 
 std::uint64_t StrokeHistory::beginStroke(int frame) {
     if (open_) {
@@ -42,64 +36,104 @@ void StrokeHistory::paint(int cell, std::uint8_t before, std::uint8_t after) {
     if (!open_ || cell < 0 || cell >= cells_) {
         return;
     }
-    int& slot = slot_[static_cast<std::size_t>(cell)];
-    if (slot < 0) {
-        slot = static_cast<int>(painting_.size());
-        painting_.push_back({cell, before, after});
-    } else {
-        painting_[static_cast<std::size_t>(slot)].after = after;
-    }
+    record(static_cast<std::size_t>(cell), std::span(&before, 1), after);
 }
 
 void StrokeHistory::paintRun(int cell, std::span<const std::uint8_t> before, std::uint8_t after) {
     if (!open_ || cell < 0 || cell + static_cast<int>(before.size()) > cells_) {
         return;
     }
-    painting_.reserve(painting_.size() + before.size());
-    for (std::size_t k = 0; k < before.size(); ++k) {
-        const int at = cell + static_cast<int>(k);
-        int& slot = slot_[static_cast<std::size_t>(at)];
-        if (slot < 0) {
-            slot = static_cast<int>(painting_.size());
-            painting_.push_back({at, before[k], after});
+    record(static_cast<std::size_t>(cell), before, after);
+}
+
+void StrokeHistory::record(std::size_t first, std::span<const std::uint8_t> before, std::uint8_t after) {
+    std::uint16_t* const cells = painting_.data() + first;
+    const std::size_t count = before.size();
+    if (listed_) {
+        // Past a quarter of the sprite reading every cell at the end is cheaper.
+        if (4 * (painted_.size() + count) > static_cast<std::size_t>(cells_)) {
+            listed_ = false;
+            painted_.clear();
         } else {
-            painting_[static_cast<std::size_t>(slot)].after = after;
+            for (std::size_t k = 0; k < count; ++k) {
+                if (cells[k] == 0) {
+                    painted_.push_back(static_cast<std::uint16_t>(first + k));
+                }
+            }
         }
+    }
+    // A cell painted again keeps its first colour before.
+    const auto last = static_cast<std::uint16_t>(after & 0x0F);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint16_t was = cells[k];
+        const auto kept = was == 0 ? static_cast<std::uint16_t>(paintedMark | (before[k] & 0x0F) << 4)
+                                   : static_cast<std::uint16_t>(was & (paintedMark | 0xF0));
+        cells[k] = static_cast<std::uint16_t>(kept | last);
     }
 }
 
 void StrokeHistory::finishStroke() {
     open_ = false;
+    const auto changedCell = [](std::uint16_t c) { return ((c >> 4) & 0x0F) != (c & 0x0F); };
     std::size_t changed = 0;
-    for (const CellChange& c : painting_) {
-        slot_[static_cast<std::size_t>(c.cell)] = -1;
-        changed += c.before != c.after ? 1 : 0;
-    }
-    if (changed == 0) {
-        painting_.clear();
-        return;
+    if (listed_) {
+        for (const std::uint16_t cell : painted_) {
+            changed += changedCell(painting_[cell]) ? 1 : 0;
+        }
+    } else {
+        // A cell not painted (0) has equal colours.
+        for (const std::uint16_t c : painting_) {
+            changed += changedCell(c) ? 1 : 0;
+        }
     }
     Stroke stroke;
     stroke.frame = openFrame_;
     // Three bytes a changed cell, or one for every cell when that is less.
     stroke.dense = 3 * changed > static_cast<std::size_t>(cells_);
-    if (stroke.dense) {
-        stroke.colours.assign(static_cast<std::size_t>(cells_), 0);
-        for (const CellChange& c : painting_) {
-            stroke.colours[static_cast<std::size_t>(c.cell)] = packed(c.before, c.after);
+    if (changed == 0) {
+        // Nothing to keep.
+    } else if (stroke.dense) {
+        stroke.colours.resize(static_cast<std::size_t>(cells_));
+        if (listed_) {
+            for (const std::uint16_t cell : painted_) {
+                stroke.colours[cell] = static_cast<std::uint8_t>(painting_[cell]);
+            }
+        } else {
+            std::transform(painting_.begin(), painting_.end(), stroke.colours.begin(),
+                           [](std::uint16_t c) { return static_cast<std::uint8_t>(c); });
         }
     } else {
         stroke.cells.reserve(changed);
         stroke.colours.reserve(changed);
-        for (const CellChange& c : painting_) {
-            if (c.before != c.after) {
-                stroke.cells.push_back(static_cast<std::uint16_t>(c.cell));
-                stroke.colours.push_back(packed(c.before, c.after));
+        const auto add = [&](std::size_t cell) {
+            const std::uint16_t c = painting_[cell];
+            if (changedCell(c)) {
+                stroke.cells.push_back(static_cast<std::uint16_t>(cell));
+                stroke.colours.push_back(static_cast<std::uint8_t>(c));
+            }
+        };
+        if (listed_) {
+            for (const std::uint16_t cell : painted_) {
+                add(cell);
+            }
+        } else {
+            for (std::size_t cell = 0; cell < painting_.size(); ++cell) {
+                add(cell);
             }
         }
     }
-    painting_.clear();
-    keep(std::move(stroke));
+    if (listed_) {
+        for (const std::uint16_t cell : painted_) {
+            painting_[cell] = 0;
+        }
+    } else {
+        std::fill(painting_.begin(), painting_.end(), std::uint16_t{0});
+    }
+    painted_.clear();
+    listed_ = true;
+    if (changed > 0) {
+        keep(std::move(stroke));
+    }
 }
 
 void StrokeHistory::keep(Stroke stroke) {

@@ -102,6 +102,9 @@ private:
         bool dense = false;
     };
 
+    // The open stroke's cells from `first` on, one for each colour of
+    // `before`, painted `after`.
+    void record(std::size_t first, std::span<const std::uint8_t> before, std::uint8_t after);
     void finishStroke();
     void keep(Stroke stroke);
     void keepFrame(HistoryStep::Kind kind, int frame, std::vector<std::uint8_t> cells);
@@ -114,9 +117,16 @@ private:
     bool open_ = false;
     int openFrame_ = 0;
     std::uint64_t serial_ = 0;  // of the stroke begun last
-    // The open stroke: each painted cell's slot in `painting_`, or -1.
-    std::vector<int> slot_;
-    std::vector<CellChange> painting_;
+    // The open stroke: for each cell 0 while it is not painted, else
+    // paintedMark with its first colour before in bits 4 to 7 and its last
+    // colour after in bits 0 to 3.
+    static constexpr std::uint16_t paintedMark = 0x100;
+    std::vector<std::uint16_t> painting_;
+    // The painted cells in the order they were first painted, while they are
+    // few; a stroke of many (a fill, a mirror, a long drag) keeps no list,
+    // and its end reads every cell instead, which costs less than the list.
+    std::vector<std::uint16_t> painted_;
+    bool listed_ = true;
 };
 
 // A stroke open for as long as the scope lives: it begins when the scope is

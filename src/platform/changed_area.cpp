@@ -1,6 +1,7 @@
 #include "platform/changed_area.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace morv::platform {
 
@@ -17,6 +18,11 @@ PixelRect bounding(const PixelRect& a, const PixelRect& b) {
     const int right = std::max(a.x + a.width, b.x + b.width);
     const int bottom = std::max(a.y + a.height, b.y + b.height);
     return {left, top, right - left, bottom - top};
+}
+
+bool contains(const PixelRect& outer, const PixelRect& inner) {
+    return outer.x <= inner.x && inner.x + inner.width <= outer.x + outer.width && outer.y <= inner.y &&
+           inner.y + inner.height <= outer.y + outer.height;
 }
 
 }  // namespace
@@ -36,6 +42,15 @@ void ChangedArea::add(int x1, int y1, int x2, int y2, int width, int height) {
 }
 
 void ChangedArea::join(PixelRect rect) {
+    // Most steps draw inside what an earlier one touched (the boxes of a
+    // row of cells, a grid redrawn). No two rectangles of the list meet, so
+    // joining would only move the one around it to the end, as here.
+    for (std::size_t i = 0; i < count_; ++i) {
+        if (contains(rects_[i], rect)) {
+            std::swap(rects_[i], rects_[count_ - 1]);
+            return;
+        }
+    }
     // A joined rectangle may now meet others: keep joining until none does.
     for (std::size_t i = 0; i < count_;) {
         if (meet(rects_[i], rect)) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <ostream>
 #include <span>
 #include <tuple>
@@ -89,6 +90,72 @@ INSTANTIATE_TEST_SUITE_P(
                                   {{1, 20}, {30, 2}, {31, 2}, {30, 3}, {31, 3}},
                                   {{30, 2, 2, 2}, {1, 20, 1, 1}}}),
     [](const ::testing::TestParamInfo<ClusterCase>& param) { return std::string(param.param.name); });
+
+// Rows that differ almost all along (a fill, a mirror) are passed over many
+// pixels at a time; the runs found must still be those a pixel-by-pixel
+// look finds. Each row here is ten rows from the next, so each run of a row
+// is a rectangle of its own, one row high.
+TEST(PresentedPage, RowsThatDifferAlmostEverywhereGiveTheRunsOfAPixelByPixelLook) {
+    constexpr int pageWidth = 640;
+    constexpr int pageHeight = 350;
+    constexpr int rowsApart = 10;
+    std::mt19937 random(28);
+    for (int page = 0; page < 40; ++page) {
+        PresentedPage presented;
+        std::vector<std::uint8_t> pixels(pageWidth * pageHeight, 0);
+        platform::ChangedArea touched;
+        bool whole = false;
+        touched.addEverything();
+        presented.update(pixels, pageWidth, pageHeight, touched, whole);
+        touched.clear();
+        // The touched area starts and ends anywhere on the row.
+        const int left = static_cast<int>(random() % 40);
+        const int right = pageWidth - 1 - static_cast<int>(random() % 40);
+        touched.add(left, 0, right, pageHeight - 1, pageWidth, pageHeight);
+        std::vector<PixelRect> expected;
+        for (int y = 0; y < pageHeight; y += rowsApart) {
+            std::uint8_t* row = pixels.data() + y * pageWidth;
+            // Differing everywhere but for gaps of equal pixels: a grid line
+            // every fifth pixel; gaps of 7 to 10 (around the joining
+            // distance) anywhere; gaps of any length where a stretch of 32
+            // pixels from the run's start ends, give or take a few.
+            const int kind = static_cast<int>(random() % 4);
+            for (int x = 0; x < pageWidth; ++x) row[x] = 1;
+            if (kind == 0) {
+                for (int x = 0; x < pageWidth; x += 5) row[x] = 0;
+            } else if (kind == 1 || kind == 2) {
+                const int gaps = 1 + static_cast<int>(random() % 6);
+                for (int g = 0; g < gaps; ++g) {
+                    const int length = kind == 1 ? 7 + static_cast<int>(random() % 4) : static_cast<int>(random() % 40);
+                    const int at = kind == 1 ? static_cast<int>(random() % pageWidth)
+                                             : left + 1 + 32 * static_cast<int>(random() % 20) +
+                                                   static_cast<int>(random() % 7) - 3;
+                    for (int x = std::max(at, 0); x < std::min(at + length, pageWidth); ++x) row[x] = 0;
+                }
+            } else {
+                for (int x = 0; x < pageWidth; ++x) row[x] = random() % 3 == 0 ? 0 : 1;
+            }
+            // The runs within the touched area, pixel by pixel.
+            int first = -1;
+            int last = -1;
+            for (int x = left; x <= right; ++x) {
+                if (row[x] == 0) continue;
+                if (first >= 0 && x - last > 8) {
+                    expected.push_back({first, y, last - first + 1, 1});
+                    first = -1;
+                }
+                if (first < 0) first = x;
+                last = x;
+            }
+            if (first >= 0) expected.push_back({first, y, last - first + 1, 1});
+        }
+        const auto passed = presented.update(pixels, pageWidth, pageHeight, touched, whole);
+        std::vector<PixelRect> rects(passed.begin(), passed.end());
+        std::sort(rects.begin(), rects.end(), before);
+        std::sort(expected.begin(), expected.end(), before);
+        ASSERT_EQ(rects, expected) << "page " << page << ", touched from " << left << " to " << right;
+    }
+}
 
 TEST(PresentedPage, DifferencesOutsideTheTouchedAreaWaitUntilTouched) {
     PresentedBlank p;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace morv::editor {
@@ -62,6 +63,56 @@ TEST(StrokeHistory, ACellPaintedTwiceKeepsItsFirstColourAndItsLast) {
     h.paint(4, 2, 2);  // unchanged: not kept
     h.endStroke();
     EXPECT_EQ(h.undo()->changes, (std::vector<CellChange>{{3, 0, 7}}));
+}
+
+TEST(StrokeHistory, CellsPaintedAgainInStrokesOfFewCellsAndOfMany) {
+    // A sprite of 100 cells, cell k in colour k % 16. A stroke of few cells
+    // lists them; past a quarter of the sprite it reads every cell instead.
+    struct Run {
+        int first, count;
+        std::uint8_t after;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Run> runs;
+    };
+    const Case cases[] = {
+        {"few cells", {{0, 5, 3}, {2, 5, 9}}},
+        {"many at once", {{0, 60, 3}, {10, 20, 9}, {99, 1, 0}}},
+        {"few, then many", {{0, 20, 3}, {20, 20, 4}, {0, 40, 9}}},
+        {"a cell painted back to its colour", {{0, 30, 3}, {5, 1, 5}}},
+        {"many cells painted back", {{0, 50, 0}, {0, 50, 1}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> colours(100);
+        for (std::size_t k = 0; k < colours.size(); ++k) colours[k] = static_cast<std::uint8_t>(k % 16);
+        const std::vector<std::uint8_t> start = colours;
+        StrokeHistory h(100);
+        h.beginStroke();
+        for (const Run& run : c.runs) {
+            h.paintRun(run.first, std::span(colours).subspan(static_cast<std::size_t>(run.first),
+                                                              static_cast<std::size_t>(run.count)),
+                       run.after);
+            std::fill_n(colours.begin() + run.first, run.count, run.after);
+        }
+        h.endStroke();
+        std::vector<CellChange> expected;
+        for (int k = 0; k < 100; ++k) {
+            const auto at = static_cast<std::size_t>(k);
+            if (start[at] != colours[at]) expected.push_back({k, start[at], colours[at]});
+        }
+        const auto undone = h.undo();
+        ASSERT_TRUE(undone.has_value()) << c.what;
+        EXPECT_EQ(sorted(undone->changes), expected) << c.what;
+        EXPECT_EQ(sorted(h.redo()->changes), expected) << c.what;
+        // The next stroke starts with nothing of this one.
+        const auto before = colours[50];
+        const auto after = static_cast<std::uint8_t>(before ^ 1);
+        h.beginStroke();
+        h.paint(50, before, after);
+        h.endStroke();
+        EXPECT_EQ(h.undo()->changes, (std::vector<CellChange>{{50, before, after}})) << c.what;
+    }
 }
 
 TEST(StrokeHistory, MemoryStaysBoundedAtTheLimit) {
