@@ -47,13 +47,9 @@ bool Editor::applyFrame(const Sprite::Cells& after) {
     return changed;
 }
 
-void Editor::applyChanges(const std::vector<CellChange>& changes, bool after) {
+void Editor::applyStep(const HistoryStep& step, bool after) {
     Sprite::Cells cells(sprite_.cells().begin(), sprite_.cells().end());
-    for (const CellChange& c : changes) {
-        if (c.cell >= 0 && static_cast<std::size_t>(c.cell) < cells.size()) {
-            cells[static_cast<std::size_t>(c.cell)] = after ? c.after : c.before;
-        }
-    }
+    step.applyTo(cells, after);
     applyFrame(cells);
 }
 

@@ -143,8 +143,8 @@ private:
     // the preview show the cells that changed, a run at a time; then the grid
     // lines and the cursor. Whether any cell changed.
     bool applyFrame(const Sprite::Cells& after);
-    // The same for changes taken forward (or back, for an undo).
-    void applyChanges(const std::vector<CellChange>& changes, bool after);
+    // The same for a stroke of the history done again (or, not `after`, undone).
+    void applyStep(const HistoryStep& step, bool after);
     void drawRun(int row, int first, int last, std::uint8_t colour);
     // One command's frame as one stroke; no stroke at all when no cell changes.
     void changeAsOneStroke(const Sprite::Cells& after);

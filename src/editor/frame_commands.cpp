@@ -44,7 +44,7 @@ void Editor::takeStep(const HistoryStep& step, bool undoing) {
         if (step.frame != sprite_.frameOnView() && step.frame < sprite_.frameCount()) {
             bringFrameToView(step.frame);
         }
-        applyChanges(step.changes, !undoing);
+        applyStep(step, !undoing);
         break;
     case Kind::frameAdded:
     case Kind::frameRemoved:

@@ -1,7 +1,9 @@
 #include "editor/sprite_edits.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 
 namespace morv::editor {
 
@@ -21,6 +23,43 @@ Sprite::Cells rearranged(const Sprite& sprite, Source source) {
 }
 
 int wrapped(int value, int size) { return ((value % size) + size) % size; }
+
+// The cells of a row are looked at eight a step, the first in memory the
+// lowest byte of the word.
+static_assert(std::endian::native == std::endian::little);
+constexpr std::uint64_t eachByte(std::uint8_t value) { return 0x0101010101010101u * value; }
+
+// The first of the cells from `from` to before `to` that is not `colour`,
+// or `to`.
+int firstNotOf(const std::uint8_t* cells, int from, int to, std::uint8_t colour) {
+    for (; from + 8 <= to; from += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, cells + from, 8);
+        if (const std::uint64_t other = word ^ eachByte(colour); other != 0) {
+            return from + std::countr_zero(other) / 8;
+        }
+    }
+    while (from < to && cells[from] == colour) {
+        ++from;
+    }
+    return from;
+}
+
+// The last of the cells from `from` to before `to` that is not `colour`, or
+// from - 1.
+int lastNotOf(const std::uint8_t* cells, int from, int to, std::uint8_t colour) {
+    for (; to - 8 >= from; to -= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, cells + to - 8, 8);
+        if (const std::uint64_t other = word ^ eachByte(colour); other != 0) {
+            return to - 8 + (63 - std::countl_zero(other)) / 8;
+        }
+    }
+    while (to > from && cells[to - 1] == colour) {
+        --to;
+    }
+    return to - 1;
+}
 
 }  // namespace
 
@@ -46,14 +85,8 @@ Sprite::Cells floodFill(const Sprite& sprite, int column, int row, std::uint8_t 
         if (cells[seed.column] != target) {
             continue;
         }
-        int left = seed.column;
-        while (left > 0 && cells[left - 1] == target) {
-            --left;
-        }
-        int right = seed.column;
-        while (right + 1 < width && cells[right + 1] == target) {
-            ++right;
-        }
+        const int left = lastNotOf(cells, 0, seed.column, target) + 1;
+        const int right = firstNotOf(cells, seed.column + 1, width, target) - 1;
         std::fill(cells + left, cells + right + 1, colour);
         for (const int r : {seed.row - 1, seed.row + 1}) {
             if (r < 0 || r >= height) {
@@ -61,16 +94,13 @@ Sprite::Cells floodFill(const Sprite& sprite, int column, int row, std::uint8_t 
             }
             const std::uint8_t* const next = line(r);
             for (int c = left; c <= right;) {
-                while (c <= right && next[c] != target) {
-                    ++c;
-                }
-                if (c > right) {
+                const void* joined = std::memchr(next + c, target, static_cast<std::size_t>(right - c + 1));
+                if (joined == nullptr) {
                     break;
                 }
+                c = static_cast<int>(static_cast<const std::uint8_t*>(joined) - next);
                 seeds.push_back({c, r});
-                while (c <= right && next[c] == target) {
-                    ++c;
-                }
+                c = firstNotOf(next, c + 1, right + 1, target);
             }
         }
     }

@@ -65,10 +65,11 @@ void StrokeHistory::record(std::size_t first, std::span<const std::uint8_t> befo
     // A cell painted again keeps its first colour before.
     const auto last = static_cast<std::uint16_t>(after & 0x0F);
     for (std::size_t k = 0; k < count; ++k) {
+        // Both worked out, so that the loop has no branch and goes many cells a step.
         const std::uint16_t was = cells[k];
-        const auto kept = was == 0 ? static_cast<std::uint16_t>(paintedMark | (before[k] & 0x0F) << 4)
-                                   : static_cast<std::uint16_t>(was & (paintedMark | 0xF0));
-        cells[k] = static_cast<std::uint16_t>(kept | last);
+        const auto fresh = static_cast<std::uint16_t>(paintedMark | (before[k] & 0x0F) << 4);
+        const auto kept = static_cast<std::uint16_t>(was & (paintedMark | 0xF0));
+        cells[k] = static_cast<std::uint16_t>((was == 0 ? fresh : kept) | last);
     }
 }
 
@@ -150,32 +151,45 @@ HistoryStep StrokeHistory::stepOf(const Stroke& stroke) const {
     step.kind = stroke.kind;
     step.frame = stroke.frame;
     if (stroke.kind == HistoryStep::Kind::cells) {
-        step.changes = changesOf(stroke);
+        step.cells = stroke.cells;
+        step.colours = stroke.colours;
     } else {
         step.frameCells = stroke.colours;
     }
     return step;
 }
 
-std::vector<CellChange> StrokeHistory::changesOf(const Stroke& stroke) const {
+std::vector<CellChange> HistoryStep::changes() const {
     std::vector<CellChange> changes;
-    const auto add = [&](int cell, std::uint8_t colours) {
-        const auto before = static_cast<std::uint8_t>(colours >> 4);
-        const auto after = static_cast<std::uint8_t>(colours & 0x0F);
+    for (std::size_t k = 0; k < colours.size(); ++k) {
+        const auto before = static_cast<std::uint8_t>(colours[k] >> 4);
+        const auto after = static_cast<std::uint8_t>(colours[k] & 0x0F);
         if (before != after) {
-            changes.push_back({cell, before, after});
-        }
-    };
-    if (stroke.dense) {
-        for (std::size_t k = 0; k < stroke.colours.size(); ++k) {
-            add(static_cast<int>(k), stroke.colours[k]);
-        }
-    } else {
-        for (std::size_t k = 0; k < stroke.cells.size(); ++k) {
-            add(stroke.cells[k], stroke.colours[k]);
+            changes.push_back({cells.empty() ? static_cast<int>(k) : cells[k], before, after});
         }
     }
     return changes;
+}
+
+void HistoryStep::applyTo(std::span<std::uint8_t> picture, bool after) const {
+    const int shift = after ? 0 : 4;
+    if (cells.empty()) {
+        // Every cell, one byte each; a cell not changed has the same colour
+        // twice (0 and 0 for one not painted) and keeps its own.
+        if (colours.size() == picture.size()) {
+            for (std::size_t k = 0; k < colours.size(); ++k) {
+                const std::uint8_t c = colours[k];
+                const bool changed = (c >> 4) != (c & 0x0F);
+                picture[k] = changed ? static_cast<std::uint8_t>((c >> shift) & 0x0F) : picture[k];
+            }
+        }
+        return;
+    }
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        if (cells[k] < picture.size()) {
+            picture[cells[k]] = static_cast<std::uint8_t>((colours[k] >> shift) & 0x0F);
+        }
+    }
 }
 
 std::optional<HistoryStep> StrokeHistory::undo() {

@@ -31,14 +31,25 @@ struct CellChange {
 // What one undo or redo has to do.
 struct HistoryStep {
     enum class Kind {
-        cells,         // `changes` in frame `frame`
+        cells,         // changes() in frame `frame`
         frameAdded,    // frame `frame`, holding `frameCells`, was added
         frameRemoved,  // frame `frame`, holding `frameCells`, was taken out
     };
     Kind kind = Kind::cells;
     int frame = 0;
-    std::vector<CellChange> changes;
     std::vector<std::uint8_t> frameCells;
+
+    // The cells the stroke changed, each with its colour before and after.
+    std::vector<CellChange> changes() const;
+    // Gives each cell of `picture` (a frame's cells) that the stroke changed
+    // its colour after the stroke (`after`) or before it.
+    void applyTo(std::span<std::uint8_t> picture, bool after) const;
+
+    // The stroke as the history keeps it: before << 4 | after, one byte for
+    // each of `cells`, or for every cell of the sprite when `cells` is empty
+    // (equal for a cell not changed).
+    std::vector<std::uint16_t> cells;
+    std::vector<std::uint8_t> colours;
 };
 
 class StrokeHistory {
@@ -109,7 +120,6 @@ private:
     void keep(Stroke stroke);
     void keepFrame(HistoryStep::Kind kind, int frame, std::vector<std::uint8_t> cells);
     HistoryStep stepOf(const Stroke& stroke) const;
-    std::vector<CellChange> changesOf(const Stroke& stroke) const;
 
     int cells_ = 0;
     std::deque<Stroke> strokes_;

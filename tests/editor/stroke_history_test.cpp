@@ -46,11 +46,11 @@ TEST(StrokeHistory, UndoAndRedoGiveBackTheChangesInEitherForm) {
         EXPECT_EQ(h.storedBytes(), c.bytes) << c.count;
         const auto undone = h.undo();
         ASSERT_TRUE(undone.has_value()) << c.count;
-        EXPECT_EQ(sorted(undone->changes), changes) << c.count;
+        EXPECT_EQ(sorted(undone->changes()), changes) << c.count;
         EXPECT_FALSE(h.undo().has_value()) << c.count;
         const auto redone = h.redo();
         ASSERT_TRUE(redone.has_value()) << c.count;
-        EXPECT_EQ(sorted(redone->changes), changes) << c.count;
+        EXPECT_EQ(sorted(redone->changes()), changes) << c.count;
         EXPECT_FALSE(h.redo().has_value()) << c.count;
     }
 }
@@ -62,7 +62,7 @@ TEST(StrokeHistory, ACellPaintedTwiceKeepsItsFirstColourAndItsLast) {
     h.paint(3, 5, 7);
     h.paint(4, 2, 2);  // unchanged: not kept
     h.endStroke();
-    EXPECT_EQ(h.undo()->changes, (std::vector<CellChange>{{3, 0, 7}}));
+    EXPECT_EQ(h.undo()->changes(), (std::vector<CellChange>{{3, 0, 7}}));
 }
 
 TEST(StrokeHistory, CellsPaintedAgainInStrokesOfFewCellsAndOfMany) {
@@ -103,15 +103,20 @@ TEST(StrokeHistory, CellsPaintedAgainInStrokesOfFewCellsAndOfMany) {
         }
         const auto undone = h.undo();
         ASSERT_TRUE(undone.has_value()) << c.what;
-        EXPECT_EQ(sorted(undone->changes), expected) << c.what;
-        EXPECT_EQ(sorted(h.redo()->changes), expected) << c.what;
+        EXPECT_EQ(sorted(undone->changes()), expected) << c.what;
+        std::vector<std::uint8_t> picture = colours;
+        undone->applyTo(picture, false);
+        EXPECT_EQ(picture, start) << c.what << ": undone";
+        undone->applyTo(picture, true);
+        EXPECT_EQ(picture, colours) << c.what << ": done again";
+        EXPECT_EQ(sorted(h.redo()->changes()), expected) << c.what;
         // The next stroke starts with nothing of this one.
         const auto before = colours[50];
         const auto after = static_cast<std::uint8_t>(before ^ 1);
         h.beginStroke();
         h.paint(50, before, after);
         h.endStroke();
-        EXPECT_EQ(h.undo()->changes, (std::vector<CellChange>{{50, before, after}})) << c.what;
+        EXPECT_EQ(h.undo()->changes(), (std::vector<CellChange>{{50, before, after}})) << c.what;
     }
 }
 
