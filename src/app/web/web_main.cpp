@@ -19,6 +19,7 @@
 #include "app/web/page_files.h"
 #include "app/web/page_host.h"
 #include "app/web/unsaved_work.h"
+#include "editor/program.h"
 #include "pngread/sprite_opener.h"
 #include "sprite_tool.h"
 
@@ -74,14 +75,15 @@ EMSCRIPTEN_KEEPALIVE void morv_start(const char* file) {
     std::ostringstream err;
     morv::app::web::UnsavedWork work;
     morv::app::web::PageFiles files(work);
-    const morv::app::HostMaker makeHost = [&err, &work]() -> std::unique_ptr<morv::platform::Host> {
+    morv::editor::SpriteWatch watch;
+    const morv::app::HostMaker makeHost = [&err, &work, &watch]() -> std::unique_ptr<morv::platform::Host> {
         tellNotes(err);
         ::chdir(morv::app::web::spriteFolder);
-        return std::make_unique<morv::app::web::PageHost>(work);
+        return std::make_unique<morv::app::web::PageHost>(work, watch);
     };
     const char* how = "ended";
     try {
-        const morv::app::Ending ending = morv::app::runMain(args, makeHost, files, out, err);
+        const morv::app::Ending ending = morv::app::runMain(args, makeHost, files, out, err, &watch);
         tellNotes(err);
         how = ending.reason ? endingName(*ending.reason) : "refused";
     } catch (const std::exception& e) {
