@@ -45,11 +45,13 @@ check page_without_lang env -u LANG -u LC_ALL -u LANGUAGE node tests/web/page_te
 check refusals node tests/web/page_refusals_test.mjs build/web/page
 check touch node tests/web/page_touch_test.mjs build/web/page
 check offline node tests/web/page_offline_test.mjs build/web/page
+check keys node tests/web/page_keys_test.mjs build/web/page README.md
 # The sessions again on the page with Asyncify's checks, which trap where a
 # function that can be on the stack in a sleep is not instrumented.
 check page_checked node tests/web/page_test.mjs build/web/page-checked
 check refusals_checked node tests/web/page_refusals_test.mjs build/web/page-checked
 check touch_checked node tests/web/page_touch_test.mjs build/web/page-checked
+check keys_checked node tests/web/page_keys_test.mjs build/web/page-checked README.md
 
 if [ -n "$junit" ]; then
     # shellcheck disable=SC2086

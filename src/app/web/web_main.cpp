@@ -1,7 +1,8 @@
 // MORVANTILUX in a web page: the entries the page calls. The page starts the
 // program once its stored files are loaded, again from its button after an
 // ending, and with a file the user opened in the page as `morvantilux FILE`
-// starts with it; it turns saved sprites into pictures with the companion tool.
+// starts with it; it lists the keys of the command table, and it turns
+// saved sprites into pictures with the companion tool.
 #include <emscripten.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "app/web/page_files.h"
 #include "app/web/page_host.h"
 #include "app/web/unsaved_work.h"
+#include "editor/key_help.h"
 #include "editor/program.h"
 #include "pngread/sprite_opener.h"
 #include "sprite_tool.h"
@@ -92,6 +94,20 @@ EMSCRIPTEN_KEEPALIVE void morv_start(const char* file) {
         how = "failed";
     }
     morv_program_ended(how);
+}
+
+// The keys of the editor's command table, one line a command: its keys, a
+// tab and what it does, in the table's order (as --help and the manual
+// page list them).
+EMSCRIPTEN_KEEPALIVE const char* morv_key_help() {
+    static const std::string text = [] {
+        std::string lines;
+        for (const morv::editor::KeyHelpLine& line : morv::editor::keyHelpLines()) {
+            lines.append(line.keys).append("\t").append(line.help).append("\n");
+        }
+        return lines;
+    }();
+    return text.c_str();
 }
 
 // The reason a file of `bytes` bytes is refused before the page reads it

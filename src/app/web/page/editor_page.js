@@ -1,8 +1,9 @@
 // The page around the picture: the stored sprites and their downloads, the
 // unsaved work kept for a closed tab, opening a file as the command line's
 // FILE, the notes beside the picture, the endings and starting again, the
-// keys of a touch screen, the enlarged working area of a narrow one, and
-// the page's life offline. The web host's own half (web_host.js) has the
+// key help (the program's command table) and the note of a wait for a key,
+// the keys of a touch screen, the enlarged working area of a narrow one,
+// and the page's life offline. The web host's own half (web_host.js) has the
 // canvas, the keys, the pointer and the touches; the program calls in here
 // through Module.morvApp.
 'use strict';
@@ -285,23 +286,62 @@
 
   // ---- the keys of a touch screen ------------------------------------------
   //
-  // Each button sends exactly the key a keyboard would, Ctrl with it for
-  // undo and redo; the buttons never take the focus, so the soft keyboard
-  // stays as it is.
-  for (const button of document.querySelectorAll('#touch-keys button')) {
+  // Each button sends exactly the key a keyboard would, with Ctrl or Shift
+  // held where its data say so; the buttons never take the focus, so the
+  // soft keyboard stays as it is. The keys of the editing commands and the
+  // frames are a second group that "More keys" shows and hides, so that the
+  // bar stays short on a phone.
+  for (const button of document.querySelectorAll('#touch-bar .keys button[data-code]')) {
     button.addEventListener('pointerdown', (e) => {
       e.preventDefault();
-      host.pressKey(button.dataset.code, button.dataset.key, button.dataset.ctrl === '1');
+      host.pressKey(button.dataset.code, button.dataset.key,
+        { ctrl: button.dataset.ctrl === '1', shift: button.dataset.shift === '1' });
     });
     button.addEventListener('contextmenu', (e) => e.preventDefault());
   }
+  const moreKeys = document.getElementById('more-keys');
+  const moreKeysToggle = document.getElementById('more-keys-toggle');
+  moreKeysToggle.addEventListener('pointerdown', (e) => e.preventDefault());  // keeps the focus where it is
+  moreKeysToggle.addEventListener('click', () => {
+    moreKeys.hidden = !moreKeys.hidden;
+    moreKeysToggle.setAttribute('aria-expanded', String(!moreKeys.hidden));
+  });
 
   // What the program reads, for the page's style and its tests: "pointer"
   // on the editor screen, "line" while a line is typed, "key" while it waits
-  // for a key.
+  // for a key. A wait for a key ("have been saved.", the instructions, the
+  // end screens) is said under the picture, and a click there is the key
+  // too, as a tap on the picture is.
+  const keyWait = document.getElementById('key-wait');
+  const KEY_WAIT_TEXT = 'press a key (or tap)';
+  let waitsForKey = false;
+  function showKeyWait() {
+    keyWait.textContent = running && waitsForKey ? KEY_WAIT_TEXT : '';
+  }
   host.onInputWanted((wanted) => {
     document.body.dataset.input = wanted.pointer ? 'pointer' : wanted.line ? 'line' : 'key';
+    waitsForKey = !wanted.pointer && !wanted.line;
+    showKeyWait();
   });
+  keyWait.addEventListener('click', () => {
+    if (running && waitsForKey) host.pressKey('Space', ' ');
+  });
+
+  // ---- the keys, from the program's command table -------------------------
+
+  function showKeyHelp() {
+    const list = document.getElementById('key-help');
+    list.replaceChildren();
+    for (const line of UTF8ToString(_morv_key_help()).split('\n')) {
+      if (!line) continue;
+      const tab = line.indexOf('\t');
+      const keys = document.createElement('dt');
+      keys.textContent = line.slice(0, tab);
+      const help = document.createElement('dd');
+      help.textContent = line.slice(tab + 1);
+      list.append(keys, help);
+    }
+  }
 
   // ---- the working area, enlarged where cells would be small ----------------
   //
@@ -368,6 +408,7 @@
 
     programEnded(how) {
       running = false;
+      showKeyWait();
       document.body.dataset.program = 'ended';
       document.body.dataset.ending = how;
       if (pendingOpen) {
@@ -386,6 +427,7 @@
   function start(path) {
     endedBox.hidden = true;
     running = true;
+    showKeyWait();
     document.body.dataset.program = 'running';
     canvas.focus();
     let file = 0;
@@ -437,6 +479,7 @@
   }
 
   Module.onRuntimeInitialized = () => {
+    showKeyHelp();
     refreshList();
     document.body.dataset.storage = 'stored';
     start(null);
