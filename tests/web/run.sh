@@ -46,12 +46,14 @@ check refusals node tests/web/page_refusals_test.mjs build/web/page
 check touch node tests/web/page_touch_test.mjs build/web/page
 check offline node tests/web/page_offline_test.mjs build/web/page
 check keys node tests/web/page_keys_test.mjs build/web/page README.md
+check sprites node tests/web/page_sprites_test.mjs build/web/page
 # The sessions again on the page with Asyncify's checks, which trap where a
 # function that can be on the stack in a sleep is not instrumented.
 check page_checked node tests/web/page_test.mjs build/web/page-checked
 check refusals_checked node tests/web/page_refusals_test.mjs build/web/page-checked
 check touch_checked node tests/web/page_touch_test.mjs build/web/page-checked
 check keys_checked node tests/web/page_keys_test.mjs build/web/page-checked README.md
+check sprites_checked node tests/web/page_sprites_test.mjs build/web/page-checked
 
 if [ -n "$junit" ]; then
     # shellcheck disable=SC2086
