@@ -20,9 +20,9 @@
 # the X server), in interleaved rounds so that a busy moment of a shared
 # machine falls on all of them. Each program, its X server and its probe
 # are pinned to cores of their own (taskset). Every home folder holds an
-# ALSA configuration whose default device is ALSA's null device: SDL then
-# finds a sound card as on a desktop (ALSA, after it found no PulseAudio),
-# with its real threads, and nothing is heard. What each is given:
+# ALSA configuration whose default device is ALSA's null device, and the
+# bench starts a PulseAudio server with a null sink: SDL finds sound as on a
+# desktop, with its real threads, and nothing is heard. What each is given:
 #
 #   key    editor: keypad right and left in turn on a 90 by 49 grid, to the
 #          cursor outline's change; mtpaint and grafx2: ] and [ in turn
@@ -45,10 +45,10 @@
 #          where the clock ticks of /proc/PID/stat are coarse.
 #   memory VmHWM at the end of the session above, after the keys and clicks.
 #
-# Then the editor alone, three times: idle after three rings of the bell
-# (Ctrl+Z with nothing to undo) and at a prompt (F10's question, its caret
-# blinking), in the first ten seconds after the key and in the ten after
-# them; and a worst case for memory: 1,050 long drags across the 90 by 49
+# Then the editor alone: idle after three rings of the bell (Ctrl+Z with
+# nothing to undo), with PulseAudio and with ALSA, and at a prompt (F10's
+# question, its caret blinking), in the first ten seconds after the key and
+# in the ten after them; and a worst case for memory: 1,050 long drags across the 90 by 49
 # grid, 40 ms apart, each followed by F1, Ctrl+Z and Ctrl+Y, with a save
 # (and its bell) after every 50, VmHWM at the end. About six minutes in all.
 #
@@ -121,15 +121,19 @@ probe=$build/bench/morv_latency_probe
 
 # ---- the programs -------------------------------------------------------------------
 
-if ! command -v mtpaint >/dev/null || ! command -v grafx2 >/dev/null; then
+# The paint programs, and a PulseAudio server for the bell's sound as on a
+# desktop (none of them a dependency of the editor).
+if ! command -v mtpaint >/dev/null || ! command -v grafx2 >/dev/null || ! command -v pulseaudio >/dev/null; then
     if [ "$(id -u)" -eq 0 ]; then
         export DEBIAN_FRONTEND=noninteractive
-        apt-get install -y -qq --no-install-recommends mtpaint grafx2 >"$work/apt.log" 2>&1 ||
+        bench_packages="mtpaint grafx2 pulseaudio"
+        # shellcheck disable=SC2086
+        apt-get install -y -qq --no-install-recommends $bench_packages >"$work/apt.log" 2>&1 ||
             { apt-get update -qq >>"$work/apt.log" 2>&1 &&
-                apt-get install -y -qq --no-install-recommends mtpaint grafx2 >>"$work/apt.log" 2>&1; } ||
-            say "could not install mtpaint and grafx2 (see apt-get)"
+                apt-get install -y -qq --no-install-recommends $bench_packages >>"$work/apt.log" 2>&1; } ||
+            say "could not install $bench_packages (see apt-get)"
     else
-        say "mtpaint or grafx2 missing: sudo apt-get install mtpaint grafx2"
+        say "mtpaint, grafx2 or pulseaudio missing: sudo apt-get install mtpaint grafx2 pulseaudio"
     fi
 fi
 present=()
@@ -378,37 +382,71 @@ quit_editor ""
 
 # ---- the editor after its bell, and at a prompt ------------------------------------
 
-# As on a desktop with sound: the bell starts SDL's audio (ALSA, its null
-# device) to ring and stops it when it has been quiet a while.
-fresh_home editor
-start editor "${command[editor]}"
-read -r "window[editor]" _ < <(on editor "$probe" window)
-prepare_editor
-most=1
-for _ in 1 2 3; do
-    on editor xdotool key ctrl+z  # nothing to undo: the bell
-    sleep 0.3
-    n=$(threads "${pid[editor]}")
-    [ "$n" -gt "$most" ] && most=$n
+# As on a desktop with sound: the bell starts SDL's audio to ring, and stops
+# it when it has been quiet a while. Two back ends, each as SDL picks it:
+# PulseAudio (a server of the bench's own with a null sink, which plays in
+# real time and is heard by no one), and ALSA (its null device, from the
+# home folder's configuration) where no PulseAudio server answers.
+pulse=$work/pulse
+mkdir -p "$pulse"
+if command -v pulseaudio >/dev/null; then
+    env -u DISPLAY HOME="$pulse" XDG_RUNTIME_DIR="$pulse" PULSE_RUNTIME_PATH="$pulse/run" \
+        taskset -c "$(core editor 0)" pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+        --load="module-null-sink sink_name=bench" --load=module-native-protocol-unix >"$work/pulse.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do
+        [ -S "$pulse/run/native" ] && break
+        sleep 0.05
+    done
+fi
+declare -A audio_env=(
+    [pulse]="PULSE_SERVER=unix:$pulse/run/native"
+    [alsa]="PULSE_SERVER=unix:$work/no-pulse-server"  # fails at once, and nothing is started in its place
+)
+# Three rings, then idle; writes editor.bell_threads$1 (the most threads
+# while ringing), editor.idle.audio$1 and editor.idle_threads$1.
+bells_then_idle() {
+    local most=1 n
+    for _ in 1 2 3; do
+        on editor xdotool key ctrl+z  # nothing to undo: the bell
+        sleep 0.3
+        n=$(threads "${pid[editor]}")
+        [ "$n" -gt "$most" ] && most=$n
+    done
+    echo "$most" >"$results/editor.bell_threads$1"
+    measure_idle ".audio$1" editor
+    threads "${pid[editor]}" >"$results/editor.idle_threads$1"
+}
+for backend in pulse alsa; do
+    if [ "$backend" = pulse ] && [ ! -S "$pulse/run/native" ]; then
+        say "no PulseAudio server: the bell with PulseAudio not measured"
+        continue
+    fi
+    fresh_home editor
+    # shellcheck disable=SC2086
+    start editor env ${audio_env[$backend]} "${command[editor]}"
+    read -r "window[editor]" _ < <(on editor "$probe" window)
+    prepare_editor
+    bells_then_idle ".$backend"
+    if [ "$backend" = pulse ]; then
+        # F10's question: a line input with its caret. Measured from just
+        # after the key to just before ten seconds, and over the ten after.
+        on editor xdotool key F10
+        MORV_SETTLE=0.3 MORV_SPAN=9.4 measure_idle ".prompt" editor
+        MORV_SETTLE=0.6 MORV_SPAN=10 measure_idle ".prompt_later" editor
+        on editor xdotool key Escape  # the answer so far goes
+        on editor xdotool type n
+        on editor xdotool key Return
+        on editor "$probe" until 9 320 28 ffff55 || say "the editor's page did not come back after F10's question"
+    fi
+    quit_editor ".$backend"
 done
-echo "$most" >"$results/editor.bell_threads"
-measure_idle ".audio" editor
-threads "${pid[editor]}" >"$results/editor.idle_threads"
-# F10's question: a line input with its caret. Measured from just after the
-# key to just before ten seconds, and over the ten seconds after them.
-on editor xdotool key F10
-MORV_SETTLE=0.3 MORV_SPAN=9.4 measure_idle ".prompt" editor
-MORV_SETTLE=0.6 MORV_SPAN=10 measure_idle ".prompt_later" editor
-on editor xdotool key Escape  # the answer so far goes
-on editor xdotool type n
-on editor xdotool key Return
-on editor "$probe" until 9 150 50 ff5555
-quit_editor ".audio"
 
 # ---- the worst case for memory ---------------------------------------------------
 
 fresh_home editor
-start editor "${command[editor]}"
+# shellcheck disable=SC2086
+start editor env ${audio_env[pulse]} "${command[editor]}"
 read -r "window[editor]" _ < <(on editor "$probe" window)
 prepare_editor
 on editor xdotool key ctrl+z  # the bell, before anything can be undone
@@ -423,8 +461,12 @@ for ((done = 0; done < worst_strokes; done += per_save)); do
         say "the strokes of the worst case could not be sent"
     # The question and the name are typed ahead; the key that ends the
     # message only once the file is there and the message is up.
+    on editor xdotool keyup Control_L Control_R Shift_L Shift_R Alt_L Alt_R  # none held
     on editor xdotool key F3
-    on editor "$probe" until 9 150 50 000000 || say "the save's question did not show"
+    if ! on editor "$probe" until 9 150 50 000000; then
+        say "the save's question did not show (the screen is in $work/save$done.png)"
+        DISPLAY=${display[editor]} import -window root "$work/save$done.png" 2>/dev/null || true
+    fi
     on editor xdotool type y
     on editor xdotool key Return
     on editor xdotool type "worst$done.spr"
@@ -465,7 +507,9 @@ web_figures() {
     elif [ ! -x "$root/bench/measure_web.sh" ]; then
         echo "web page: not measured (no bench/measure_web.sh)" >"$results/web.note"
     else
+        # It exits with 1 when one of its goals is missed, which its figures say.
         MORV_WEB_FIGURES=lines "$root/bench/measure_web.sh" "$web" >"$results/web" 2>"$work/web.log" ||
+            [ -s "$results/web" ] ||
             echo "web page: bench/measure_web.sh failed: $(tail -n 1 "$work/web.log")" >"$results/web.note"
     fi
 }

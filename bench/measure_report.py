@@ -118,14 +118,15 @@ def idle_of(name):
     return [float(x) for x in path.read_text().split()] if path.exists() else None
 
 
-audio = idle_of('editor.idle.audio')
-if audio:
-    rung = (results / 'editor.bell_threads').read_text().strip()
-    after = (results / 'editor.idle_threads').read_text().strip()
-    other_figure(f'idle editor after three rings of the bell, ALSA on its null device, {idle_seconds} s',
-                 f'{audio[0]:.2f} % of a core, {audio[1]:.1f} wake-ups/s (scheduler: {audio[2]:.3f} %); '
-                 f'threads while ringing {rung}, afterwards {after}',
-                 '0.00 %, 0 wake-ups/s', f'{audio[0]:.2f}' == '0.00' and audio[1] == 0 and int(rung) > 1)
+for backend, name in (('pulse', 'PulseAudio (a null sink)'), ('alsa', 'ALSA (its null device)')):
+    audio = idle_of(f'editor.idle.audio.{backend}')
+    if audio:
+        rung = (results / f'editor.bell_threads.{backend}').read_text().strip()
+        after = (results / f'editor.idle_threads.{backend}').read_text().strip()
+        other_figure(f'idle editor after three rings of the bell, {name} as SDL picks it, {idle_seconds} s',
+                     f'{audio[0]:.2f} % of a core, {audio[1]:.1f} wake-ups/s (scheduler: {audio[2]:.3f} %); '
+                     f'threads while ringing {rung}, afterwards {after}',
+                     '0.00 %, 0 wake-ups/s', f'{audio[0]:.2f}' == '0.00' and audio[1] == 0 and int(rung) > 1)
 prompt, later = idle_of('editor.idle.prompt'), idle_of('editor.idle.prompt_later')
 if prompt and later:
     other_figure("a prompt's caret (F10's question), its first 10 s after the key",
@@ -155,8 +156,8 @@ if worst.exists() and worst.read_text().strip():
     strokes = (results / 'editor.worst_strokes').read_text().strip()
     saves = (results / 'editor.worst_saves').read_text().strip()
     other_figure(f'peak resident size, worst case: {strokes} long drags on 90x49 40 ms apart, each followed by F1, '
-                 f'undo and redo, '
-                 f'a save and its bell after every 50 ({saves} files saved), bells before',
+                 f'undo and redo, a save and its bell after every 50 ({saves} files saved), a bell before; '
+                 'PulseAudio',
                  f'{mib:.1f} MiB', 'under 16 MiB', mib < 16)
 for status in sorted(results.glob('editor.status*')):
     other_figure(f'the editor ({status.name}) ended with status', status.read_text().strip(), 'status 0', False)

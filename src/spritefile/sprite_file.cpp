@@ -131,7 +131,8 @@ DecodeResult decodeSpriteFile(std::span<const std::uint8_t> bytes) {
         for (int j = info.presentRows; j < info.height; ++j) {
             const std::size_t planeThree = 4 + (static_cast<std::size_t>(j) * 4 + 3) * strip;
             const std::size_t there = planeThree < dataSize ? 8 * (dataSize - planeThree) : 0;
-            info.missingPixels += static_cast<std::size_t>(info.width) - std::min<std::size_t>(there, info.width);
+            const auto width = static_cast<std::size_t>(info.width);
+            info.missingPixels += width - std::min(there, width);
         }
         return result;
     }

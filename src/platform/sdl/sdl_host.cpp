@@ -64,6 +64,15 @@ sdl::Video::Video() {
         throw HostStartError(std::string("SDL_VIDEODRIVER names \"") + asked +
                              "\", a video driver this SDL does not have");
     }
+    // Without a session bus to name, D-Bus would fork and exec a launcher
+    // to start one for SDL's input method support (a tenth of SDL's video
+    // start here); an input method server sits on the user's own session
+    // bus, which then has no address either, so that bus could not lead to
+    // one. Told there is none, SDL asks nothing; typing goes through the
+    // window system's input method as always.
+    if (SDL_getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+        SDL_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+    }
     int failed = 0;
     {
         // SDL tries each video driver in turn; the Wayland client library
