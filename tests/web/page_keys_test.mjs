@@ -110,10 +110,11 @@ async function keyHelpAndWaits() {
     return inked;
   });
   check(saidAtSave && row > 0, `"have been saved." waits for a key: the page says "${waitText}" under the picture`);
-  await page.keyboard.press('Space');
-  await pixelIs(gridLeft + 4 * pitch, gridTop + 2, yellow, 'the editor screen after the save');
-  check(await until(() => document.getElementById('key-wait').textContent === '', null, 'no note'),
-    'back on the editor screen the note is gone');
+  await page.click('#key-wait');
+  const back = await until(() => document.body.dataset.input === 'pointer', null, 'the editor screen after the note')
+    .catch(() => false);
+  check(back && await until(() => document.getElementById('key-wait').textContent === '', null, 'no note'),
+    'a click on the note is the key: back on the editor screen, and the note is gone');
   await page.keyboard.press('F10');
   await inkInCell(10, 10, 'the quit question');
   await page.keyboard.type('y');

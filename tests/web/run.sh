@@ -1,9 +1,10 @@
 #!/bin/sh
 # The web page's tests: builds the page with the `web` preset (Debian's
 # Emscripten), checks that exceptions cross Asyncify waits in this
-# Emscripten, and drives the page in Debian's headless chromium. Prints
-# every check; with a path, also writes them there as JUnit for ./test.sh.
-# Exits non-zero when a check failed.
+# Emscripten, and drives the page in Debian's headless chromium, the
+# sessions also on the checked page (build/web/page-checked, with
+# Asyncify's checks). Prints every check; with a path, also writes them
+# there as JUnit for ./test.sh. Exits non-zero when a check failed.
 #
 #   tests/web/run.sh [JUNIT.xml]
 #

@@ -464,7 +464,9 @@
     showKeyWait();
   });
   keyWait.addEventListener('click', () => {
-    if (running && waitsForKey) host.pressKey('Space', ' ');
+    if (!running || !waitsForKey) return;
+    host.pressKey('Space', ' ');
+    canvas.focus();  // the keys that follow are the program's again
   });
 
   // ---- the keys, from the program's command table -------------------------
