@@ -20,6 +20,8 @@ trap 'rm -rf "$work"' EXIT
 
 cmake --preset web >/dev/null
 cmake --build --preset web -j "${MORV_JOBS:-$(nproc)}"
+# The page with Asyncify's own checks, which only the tests use.
+cmake --build build/web -j "${MORV_JOBS:-$(nproc)}" --target morvantilux_page_checked morv_page_checked_files
 if [ ! -d tests/web/node_modules/puppeteer-core ]; then
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 fi
