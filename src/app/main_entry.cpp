@@ -7,7 +7,7 @@
 namespace morv::app {
 
 Ending runMain(std::span<const std::string> args, const HostMaker& makeHost, spritefile::FileSystem& files,
-               std::ostream& out, std::ostream& err) {
+               std::ostream& out, std::ostream& err, editor::SpriteWatch* watch) {
     const Start start = readCommandLine(args, out, err);
     if (start.exitNow) {
         return {*start.exitNow, std::nullopt};
@@ -20,7 +20,7 @@ Ending runMain(std::span<const std::string> args, const HostMaker& makeHost, spr
         return {ExitStatus::noDisplay, std::nullopt};
     }
     try {
-        editor::runProgram(*host, files, start.frames);
+        editor::runProgram(*host, files, start.frames, watch);
     } catch (const devices::EndSignal& signal) {
         host.reset();  // closes the window and the audio device before the main goes on
         return {ExitStatus::done, signal.reason};

@@ -16,6 +16,10 @@
 #include "platform/host.h"
 #include "spritefile/file_system.h"
 
+namespace morv::editor {
+struct SpriteWatch;
+}
+
 namespace morv::app {
 
 // Makes the host the program runs on. Called once, after the command line
@@ -33,7 +37,8 @@ struct Ending {
 // Runs `args` (the words after the program's name) to the end. Help and
 // version go to `out`; errors, warnings and notes to `err`, one line each.
 // The host is gone (its window closed) when this returns.
+// `watch`, when given, names the sprite while the program runs (editor/program.h).
 Ending runMain(std::span<const std::string> args, const HostMaker& makeHost, spritefile::FileSystem& files,
-               std::ostream& out, std::ostream& err);
+               std::ostream& out, std::ostream& err, editor::SpriteWatch* watch = nullptr);
 
 }  // namespace morv::app

@@ -21,9 +21,36 @@ void runProgram(platform::Host& host, spritefile::FileSystem& files,
         sprite ? std::span<const spritefile::SpritePixels>(&*sprite, 1) : std::span<const spritefile::SpritePixels>());
 }
 
-void runProgram(platform::Host& host, spritefile::FileSystem& files, std::span<const spritefile::SpritePixels> frames) {
+namespace {
+
+// The watch names the editor's sprite for as long as the editor is there,
+// whichever way the run ends.
+class Watching {
+public:
+    Watching(SpriteWatch* watch, const Sprite& sprite) : watch_(watch) {
+        if (watch_ != nullptr) {
+            watch_->sprite = &sprite;
+        }
+    }
+    ~Watching() {
+        if (watch_ != nullptr) {
+            watch_->sprite = nullptr;
+        }
+    }
+    Watching(const Watching&) = delete;
+    Watching& operator=(const Watching&) = delete;
+
+private:
+    SpriteWatch* watch_;
+};
+
+}  // namespace
+
+void runProgram(platform::Host& host, spritefile::FileSystem& files, std::span<const spritefile::SpritePixels> frames,
+                SpriteWatch* watch) {
     devices::Machine machine(host);
     Editor editor(machine, files, frames);
+    const Watching watching(watch, editor.sprite());
     try {
         // The error trap is set: every error raised from here on, at any
         // depth of nested handlers, lands here and is not resumed.

@@ -14,7 +14,10 @@ Sprite Sprite::fromFrames(std::span<const spritefile::SpritePixels> frames) {
         return Sprite();
     }
     Sprite sprite(frames[0].width, frames[0].height);
-    sprite.frames_.assign(frames.size(), sprite.frames_[0]);
+    // A copy of the blank frame, not the vector's own element: assign may
+    // free that element before it copies it (libc++ does, as on the page).
+    const Cells blank = sprite.frames_[0];
+    sprite.frames_.assign(frames.size(), blank);
     for (std::size_t f = 0; f < frames.size(); ++f) {
         Cells& cells = sprite.frames_[f];
         const std::vector<std::uint8_t>& read = frames[f].attributes;

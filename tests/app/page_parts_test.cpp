@@ -1,16 +1,20 @@
 // What the page's main reads off the editor screen (the sprite's size from
-// its grid, the file a save would write from its preview), against frames
-// of the real program on the headless host and the file its save wrote; and
-// when it keeps unsaved work.
+// its grid) and what it keeps of the sprite (every frame, through the
+// program's watch), against the real program on the headless host and the
+// file its save wrote; and when it keeps unsaved work.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/web/editor_screen.h"
 #include "app/web/unsaved_work.h"
+#include "editor/program.h"
 #include "platform/pc_keys.h"
+#include "spritefile/sprite_file.h"
 #include "support/editor_run.h"
 #include "support/sprite_bytes.h"
 #include "support/temp_dir.h"
@@ -23,73 +27,108 @@ using app::web::SpriteSize;
 using platform::keys::f;
 namespace keys = platform::keys;
 
-// Every present, as the page's main sees it.
+// Every present, as the page's host sees it: whether the editor screen is
+// up, and the file the page would keep, read through the watch and taken
+// at once (the clock steps more than a second between presents).
 class ScreenWatcher final : public WrappedHeadlessHost {
 public:
-    struct Seen {
-        std::optional<SpriteSize> sprite;
-        Bytes preview;  // the file a save would write, when on the editor screen
-    };
-    std::vector<Seen> seen;
+    editor::SpriteWatch watch;
+    app::web::UnsavedWork work;
+    std::vector<std::optional<SpriteSize>> screens;  // one a change of screen
+    std::vector<Bytes> kept;
 
     void present(const platform::Frame& frame) override {
         inner.present(frame);
-        Seen s{app::web::editorScreenSprite(frame), {}};
-        if (s.sprite) {
-            s.preview = app::web::previewFile(frame, *s.sprite);
+        const std::optional<SpriteSize> size = app::web::editorScreenSprite(frame);
+        if (screens.empty() || screens.back() != size) {
+            screens.push_back(size);
         }
-        seen.push_back(std::move(s));
+        if (size && watch.sprite != nullptr) {
+            work.shownSprite(*watch.sprite);
+        }
+        clockMs_ += 2000;
+        if (std::optional<Bytes> file = work.takeDue(clockMs_)) {
+            kept.push_back(std::move(*file));
+        }
     }
+
+private:
+    std::int64_t clockMs_ = 0;
 };
 
-TEST(EditorScreen, TheSpriteAndThePreviewAsTheSaveWritesThem) {
+// Runs the program with the watcher's watch until the script is used up.
+void runWatched(ScreenWatcher& host) {
+    spritefile::PosixFileSystem files;
+    try {
+        editor::runProgram(host, files, {}, &host.watch);
+    } catch (const devices::EndSignal&) {
+    } catch (const platform::ScriptExhausted&) {
+    }
+    EXPECT_EQ(host.watch.sprite, nullptr) << "the watch names no sprite once the program has ended";
+}
+
+TEST(UnsavedWork, KeptAsTheSaveWritesTheSpriteEveryFrame) {
+    using Keys = std::function<void(platform::Script&, int width, int height)>;
+    // Colours 1 to 3 down the first column and along the last row, the
+    // cursor ending on the bottom right cell, where its outline crosses both
+    // outer lines of the grid.
+    const Keys paintEdges = [](platform::Script& s, int width, int height) {
+        for (int r = 0; r < height; r += 2) {
+            s.press(keys::space).press(f(1));
+            for (int k = 0; k < 2 && r + k + 1 < height; ++k) s.press(keys::keypadDown);
+        }
+        for (int k = 0; k + 1 < height; ++k) s.press(keys::keypadDown);
+        for (int col = 0; col < width; col += 3) {
+            s.press(keys::space);
+            for (int k = 0; k < 3 && col + k + 1 < width; ++k) s.press(keys::keypadRight);
+        }
+        s.press(f(2)).press(keys::space);
+    };
+    // A second frame, a copy (Ctrl+N) painted on, a third that is a copy of
+    // it, and the first frame back on view: the frames not on view are in
+    // the file only through the sprite, not the screen.
+    constexpr platform::PcKey keyN{platform::scan::n};
+    const platform::KeyModifiers ctrl{.ctrl = true};
+    const Keys threeFrames = [&](platform::Script& s, int, int) {
+        s.press(keys::space).press(keyN, ctrl).press(keys::keypadRight).press(f(1)).press(keys::space);
+        s.press(keyN, ctrl).press(keys::pageUp).press(keys::pageUp);
+    };
     struct Case {
         int width, height;
+        const Keys& keys;
+        std::size_t records;
     };
-    // The smallest and largest, sizes around the bit planes' bytes, and one
-    // whose record is larger than its cell count.
-    const Case cases[] = {{1, 1}, {7, 3}, {8, 1}, {9, 2}, {16, 16}, {17, 49}, {90, 49}, {90, 1}};
+    // The smallest and largest, sizes around the bit planes' bytes, one
+    // whose record is larger than its cell count; and frames.
+    const Case cases[] = {{1, 1, paintEdges, 1},   {7, 3, paintEdges, 1},   {8, 1, paintEdges, 1},
+                          {9, 2, paintEdges, 1},   {16, 16, paintEdges, 1}, {17, 49, paintEdges, 1},
+                          {90, 49, paintEdges, 1}, {90, 1, paintEdges, 1},  {5, 3, threeFrames, 3},
+                          {90, 49, threeFrames, 3}};
     for (const Case& c : cases) {
-        const std::string what = std::to_string(c.width) + " by " + std::to_string(c.height);
+        const std::string what = std::to_string(c.width) + " by " + std::to_string(c.height) + ", " +
+                                 std::to_string(c.records) + " frame(s)";
         TempDir dir;
         ScreenWatcher host;
         platform::Script& s = host.inner.script();
         openEditor(s, c.width, c.height);
-        // Colours 1 to 3 down the first column and along the last row, the
-        // cursor ending on the bottom right cell, where its outline crosses
-        // both outer lines of the grid.
-        for (int r = 0; r < c.height; r += 2) {
-            s.press(keys::space).press(f(1));
-            for (int k = 0; k < 2 && r + k + 1 < c.height; ++k) s.press(keys::keypadDown);
-        }
-        for (int k = 0; k + 1 < c.height; ++k) s.press(keys::keypadDown);
-        for (int col = 0; col < c.width; col += 3) {
-            s.press(keys::space);
-            for (int k = 0; k < 3 && col + k + 1 < c.width; ++k) s.press(keys::keypadRight);
-        }
-        s.press(f(2)).press(keys::space);
+        c.keys(s, c.width, c.height);
         const std::string file = dir.file("saved.spr");
         s.press(f(3)).line("y").line(file).press(keys::escape).press(f(10)).line("y").press(keys::escape);
-        spritefile::PosixFileSystem files;
-        const RunOutcome outcome = runEditor(host, files);
-        ASSERT_FALSE(outcome.scriptExhausted()) << what;
+        runWatched(host);
 
-        std::vector<std::optional<SpriteSize>> sprites;
-        const ScreenWatcher::Seen* lastEditor = nullptr;
-        for (const auto& seen : host.seen) {
-            if (sprites.empty() || sprites.back() != seen.sprite)
-                sprites.push_back(seen.sprite);
-            if (seen.sprite)
-                lastEditor = &seen;
-        }
         // The instructions, the size prompt: none; the editor screen; the
         // save's question and its note: none; the editor again; the quit
         // question and the farewell: none.
         const SpriteSize size{c.width, c.height};
         const std::vector<std::optional<SpriteSize>> expected{std::nullopt, size, std::nullopt, size, std::nullopt};
-        EXPECT_EQ(sprites, expected) << what;
-        ASSERT_NE(lastEditor, nullptr) << what;
-        EXPECT_EQ(lastEditor->preview, readBytes(file)) << what << ": the preview is the file the save wrote";
+        EXPECT_EQ(host.screens, expected) << what;
+        const Bytes saved = readBytes(file);
+        ASSERT_FALSE(host.kept.empty()) << what << ": the edits were kept";
+        EXPECT_EQ(host.kept.back(), saved) << what << ": the file kept last is the file the save wrote";
+        EXPECT_EQ(spritefile::decodeSpriteFile(host.kept.back()).info.records.size(), c.records) << what;
+        const Bytes blank = app::web::keptSpriteFile(editor::Sprite(c.width, c.height));
+        EXPECT_EQ(std::count(host.kept.begin(), host.kept.end(), blank), 0)
+            << what << ": the sprite as it came up is not kept";
     }
 }
 

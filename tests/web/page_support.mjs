@@ -101,11 +101,10 @@ export const instructionBackground = [widen(48), widen(33), widen(63)];
 // Where the editor screen puts its grid and preview, in frame pixels.
 export const editorLayout = { gridLeft: 150, gridTop: 50, pitch: 5, previewLeft: 40, previewTop: 50 };
 
-// The sprite file of a w by h sprite whose cells have the given attributes
-// (a Map of "x,y" to attribute): marker, segment 0, offset 0, length w*h,
-// then the first w*h bytes of the capture buffer, which holds the planar
-// image record followed by zeros.
-export function spriteFile(width, height, cells) {
+// The image record of a w by h sprite whose cells have the given
+// attributes (a Map of "x,y" to attribute): width and height words, then
+// each row as four bit planes of ceil(w / 8) bytes, bit 7 the leftmost.
+export function imageRecord(width, height, cells) {
   const strip = Math.ceil(width / 8);
   const record = [width & 255, width >> 8, height & 255, height >> 8];
   for (let y = 0; y < height; ++y) {
@@ -120,10 +119,36 @@ export function spriteFile(width, height, cells) {
       }
     }
   }
-  const length = width * height;
+  return record;
+}
+
+// The memory-image file of `data`: marker, segment 0, offset 0, length.
+function memoryImage(data) {
+  return Buffer.from([0xfd, 0, 0, 0, 0, data.length & 255, data.length >> 8, ...data]);
+}
+
+// The sprite file a save writes of a w by h sprite: the planar image
+// record followed by zeros, as long as the cell count or the record, which
+// ever is longer.
+export function spriteFile(width, height, cells) {
+  const record = imageRecord(width, height, cells);
+  const length = Math.max(width * height, record.length);
   const buffer = new Array(2 * (length + 1)).fill(0);
   record.forEach((b, i) => { buffer[i] = b; });
-  return Buffer.from([0xfd, 0, 0, 0, 0, length & 255, length >> 8, ...buffer.slice(0, length)]);
+  return memoryImage(buffer.slice(0, length));
+}
+
+// The file of several frames of one size (an array of cell Maps): their
+// records back to back, nothing after the last.
+export function framesFile(width, height, frames) {
+  return memoryImage(frames.flatMap((cells) => imageRecord(width, height, cells)));
+}
+
+// The cells of a picture given as rows of hexadecimal digits, one a cell.
+export function cellsOf(rows) {
+  const cells = new Map();
+  rows.forEach((row, y) => [...row].forEach((digit, x) => cells.set(`${x},${y}`, parseInt(digit, 16))));
+  return cells;
 }
 
 // ---- the checks of one test program ----------------------------------------

@@ -1,9 +1,10 @@
 #!/bin/sh
 # The web page's tests: builds the page with the `web` preset (Debian's
 # Emscripten), checks that exceptions cross Asyncify waits in this
-# Emscripten, and drives the page in Debian's headless chromium. Prints
-# every check; with a path, also writes them there as JUnit for ./test.sh.
-# Exits non-zero when a check failed.
+# Emscripten, and drives the page in Debian's headless chromium, the
+# sessions also on the checked page (build/web/page-checked, with
+# Asyncify's checks). Prints every check; with a path, also writes them
+# there as JUnit for ./test.sh. Exits non-zero when a check failed.
 #
 #   tests/web/run.sh [JUNIT.xml]
 #
@@ -19,6 +20,8 @@ trap 'rm -rf "$work"' EXIT
 
 cmake --preset web >/dev/null
 cmake --build --preset web -j "${MORV_JOBS:-$(nproc)}"
+# The page with Asyncify's own checks, which only the tests use.
+cmake --build build/web -j "${MORV_JOBS:-$(nproc)}" --target morvantilux_page_checked morv_page_checked_files
 if [ ! -d tests/web/node_modules/puppeteer-core ]; then
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 fi
@@ -45,6 +48,15 @@ check page_without_lang env -u LANG -u LC_ALL -u LANGUAGE node tests/web/page_te
 check refusals node tests/web/page_refusals_test.mjs build/web/page
 check touch node tests/web/page_touch_test.mjs build/web/page
 check offline node tests/web/page_offline_test.mjs build/web/page
+check keys node tests/web/page_keys_test.mjs build/web/page README.md
+check sprites node tests/web/page_sprites_test.mjs build/web/page
+# The sessions again on the page with Asyncify's checks, which trap where a
+# function that can be on the stack in a sleep is not instrumented.
+check page_checked node tests/web/page_test.mjs build/web/page-checked
+check refusals_checked node tests/web/page_refusals_test.mjs build/web/page-checked
+check touch_checked node tests/web/page_touch_test.mjs build/web/page-checked
+check keys_checked node tests/web/page_keys_test.mjs build/web/page-checked README.md
+check sprites_checked node tests/web/page_sprites_test.mjs build/web/page-checked
 
 if [ -n "$junit" ]; then
     # shellcheck disable=SC2086

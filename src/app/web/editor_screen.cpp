@@ -3,7 +3,6 @@
 #include <cstddef>
 
 #include "editor/editor_state.h"
-#include "spritefile/sprite_file.h"
 
 namespace morv::app::web {
 
@@ -53,13 +52,6 @@ std::optional<SpriteSize> editorScreenSprite(const platform::Frame& frame) {
         return std::nullopt;
     }
     return size;
-}
-
-std::vector<std::uint8_t> previewFile(const platform::Frame& frame, SpriteSize size) {
-    const std::vector<std::uint8_t> data = spritefile::savedData(size.width, size.height, [&](int i, int j) {
-        return static_cast<std::uint8_t>(pixelAt(frame, layout::previewLeft + i, layout::previewTop + j) & 15);
-    });
-    return spritefile::encodeSpriteFile(data);
 }
 
 WorkingArea workingArea(SpriteSize size) {

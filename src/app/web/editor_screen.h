@@ -1,12 +1,10 @@
-// What the page reads off the editor screen it shows, as the save reads the
-// preview: the sprite's size (from the grid it draws) and the file a save
-// would write now. Nothing here knows Emscripten, so the native tests run it
-// against frames of the real program on the headless host.
+// What the page reads off the editor screen it shows: whether it is up, and
+// the sprite's size (from the grid it draws). Nothing here knows
+// Emscripten, so the native tests run it against frames of the real program
+// on the headless host.
 #pragma once
 
-#include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "platform/host.h"
 
@@ -22,10 +20,6 @@ struct SpriteSize {
 // mouse pointer shown on it and a grid at the editor's place; none for any
 // other screen (a question on page 1, the instructions, the end screens).
 std::optional<SpriteSize> editorScreenSprite(const platform::Frame& frame);
-
-// The sprite file a save would write now: the preview's pixels, captured
-// from the frame as the save captures them from page 0.
-std::vector<std::uint8_t> previewFile(const platform::Frame& frame, SpriteSize size);
 
 // The part of the editor screen the user works in, from the top left
 // corner: the preview and the whole grid; x below `right`, y below `bottom`.

@@ -20,10 +20,17 @@ inline constexpr const char* openFolder = "/open";
 
 // The page's file system as a writer sees it. It applies no umask (its
 // umask call answers 0777 and changes nothing): a file gets the bits it is
-// made with.
+// made with. Its files are in memory, and the page puts its folders into
+// the browser's storage itself once a save or a keeping of unsaved work is
+// over (editor_page.js, persist), in one store: a sync has nothing to do.
+// (The file system's own sync would store the whole folder and sleep until
+// the browser is done, twice in every save, with the program's stack set
+// aside in the middle of the save.)
 class PageFileSystem : public spritefile::ForwardingFileSystem {
 public:
     std::uint32_t newFilePermissions() override { return 0666; }
+    int sync(int) override { return 0; }
+    int syncDirectory(const std::string&) override { return 0; }
 };
 
 // The file system of the program's saves.

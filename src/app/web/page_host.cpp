@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "app/web/kept_work.h"
-#include "editor/editor_state.h"
 
 namespace morv::app::web {
 
@@ -15,10 +14,6 @@ namespace {
 // clang-format off
 EM_JS(void, morv_working_area, (int right, int bottom), { Module.morvApp.workingArea(right, bottom); });
 // clang-format on
-
-bool touches(const platform::PixelRect& r, const platform::PixelRect& area) {
-    return r.x < area.x + area.width && area.x < r.x + r.width && r.y < area.y + area.height && area.y < r.y + r.height;
-}
 
 }  // namespace
 
@@ -36,14 +31,10 @@ void PageHost::look(const platform::Frame& frame) {
         morv_working_area(area.right, area.bottom);
         shown_ = size;
     }
-    if (!size) {
-        return;
-    }
-    namespace layout = editor::layout;
-    const platform::PixelRect preview{layout::previewLeft, layout::previewTop, size->width, size->height};
-    if (frame.whole ||
-        std::any_of(frame.changed.begin(), frame.changed.end(), [&](const auto& r) { return touches(r, preview); })) {
-        work_.shown(previewFile(frame, *size));
+    // The screen shows every stroke and frame change, so a present on the
+    // editor screen meets each of them.
+    if (size && watch_.sprite != nullptr) {
+        work_.shownSprite(*watch_.sprite);
     }
 }
 

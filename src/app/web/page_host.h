@@ -1,8 +1,9 @@
 // The web host as the page's main runs the editor on it: every call goes to
 // the WebHost, and on the way the page looks at what is shown. On the
 // editor screen it tells the page where the user works (a narrow page shows
-// that part enlarged), and it keeps the sprite in the browser's storage
-// while it holds unsaved work, at most once a second.
+// that part enlarged), and it keeps the sprite, every frame of it (read
+// through the program's watch), in the browser's storage while it holds
+// unsaved work, at most once a second.
 #pragma once
 
 #include <chrono>
@@ -11,6 +12,7 @@
 
 #include "app/web/editor_screen.h"
 #include "app/web/unsaved_work.h"
+#include "editor/program.h"
 #include "platform/host.h"
 #include "platform/web/web_host.h"
 
@@ -18,7 +20,7 @@ namespace morv::app::web {
 
 class PageHost final : public platform::Host {
 public:
-    explicit PageHost(UnsavedWork& work) : work_(work) {}
+    PageHost(UnsavedWork& work, const editor::SpriteWatch& watch) : work_(work), watch_(watch) {}
     ~PageHost() override;  // keeps what waits to be kept, at once
     PageHost(const PageHost&) = delete;
     PageHost& operator=(const PageHost&) = delete;
@@ -40,6 +42,7 @@ private:
 
     platform::web::WebHost web_;
     UnsavedWork& work_;
+    const editor::SpriteWatch& watch_;
     std::optional<SpriteSize> shown_;  // the sprite of the editor screen last shown
 };
 

@@ -2,7 +2,28 @@
 
 #include <algorithm>
 
+#include "spritefile/sprite_file.h"
+#include "spritefile/sprite_pixels.h"
+
 namespace morv::app::web {
+
+std::vector<std::uint8_t> keptSpriteFile(const editor::Sprite& sprite) {
+    std::vector<spritefile::SpritePixels> frames;
+    frames.reserve(static_cast<std::size_t>(sprite.frameCount()));
+    for (int f = 0; f < sprite.frameCount(); ++f) {
+        const std::span<const std::uint8_t> cells = sprite.frameCells(f);
+        frames.push_back({sprite.width(), sprite.height(), {cells.begin(), cells.end()}});
+    }
+    return spritefile::encodeSpriteFile(spritefile::framesData(frames));
+}
+
+void UnsavedWork::shownSprite(const editor::Sprite& sprite) {
+    if (safe_ && lastSprite_ == sprite) {
+        return;
+    }
+    lastSprite_ = sprite;
+    shown(keptSpriteFile(sprite));
+}
 
 void UnsavedWork::shown(Bytes file) {
     if (!safe_) {

@@ -1,7 +1,9 @@
 // MORVANTILUX in a web page: the entries the page calls. The page starts the
 // program once its stored files are loaded, again from its button after an
 // ending, and with a file the user opened in the page as `morvantilux FILE`
-// starts with it; it turns saved sprites into pictures with the companion tool.
+// starts with it; it lists the keys of the command table, and it runs the
+// companion tool on the stored sprites (their pictures, masks, packs and
+// loader programs).
 #include <emscripten.h>
 #include <unistd.h>
 
@@ -19,6 +21,8 @@
 #include "app/web/page_files.h"
 #include "app/web/page_host.h"
 #include "app/web/unsaved_work.h"
+#include "editor/key_help.h"
+#include "editor/program.h"
 #include "pngread/sprite_opener.h"
 #include "sprite_tool.h"
 
@@ -29,7 +33,6 @@ namespace {
 EM_JS(void, morv_program_ended, (const char* how), { Module.morvApp.programEnded(UTF8ToString(how)); });
 EM_JS(void, morv_page_note, (const char* text), { Module.morvApp.note(UTF8ToString(text)); });
 EM_JS(void, morv_console_error, (const char* text), { console.error(UTF8ToString(text)); });
-EM_JS(void, morv_console_warning, (const char* text), { console.warn(UTF8ToString(text)); });
 // clang-format on
 
 const char* endingName(morv::devices::EndReason reason) {
@@ -43,6 +46,16 @@ const char* endingName(morv::devices::EndReason reason) {
     case EndReason::windowClosed: return "closed";
     }
     return "ended";
+}
+
+// What the companion tool printed in its last run.
+std::string& toolOutput() {
+    static std::string text;
+    return text;
+}
+std::string& toolErrors() {
+    static std::string text;
+    return text;
 }
 
 // What the opening of a FILE had to say goes beside the picture, once.
@@ -74,14 +87,15 @@ EMSCRIPTEN_KEEPALIVE void morv_start(const char* file) {
     std::ostringstream err;
     morv::app::web::UnsavedWork work;
     morv::app::web::PageFiles files(work);
-    const morv::app::HostMaker makeHost = [&err, &work]() -> std::unique_ptr<morv::platform::Host> {
+    morv::editor::SpriteWatch watch;
+    const morv::app::HostMaker makeHost = [&err, &work, &watch]() -> std::unique_ptr<morv::platform::Host> {
         tellNotes(err);
         ::chdir(morv::app::web::spriteFolder);
-        return std::make_unique<morv::app::web::PageHost>(work);
+        return std::make_unique<morv::app::web::PageHost>(work, watch);
     };
     const char* how = "ended";
     try {
-        const morv::app::Ending ending = morv::app::runMain(args, makeHost, files, out, err);
+        const morv::app::Ending ending = morv::app::runMain(args, makeHost, files, out, err, &watch);
         tellNotes(err);
         how = ending.reason ? endingName(*ending.reason) : "refused";
     } catch (const std::exception& e) {
@@ -90,6 +104,20 @@ EMSCRIPTEN_KEEPALIVE void morv_start(const char* file) {
         how = "failed";
     }
     morv_program_ended(how);
+}
+
+// The keys of the editor's command table, one line a command: its keys, a
+// tab and what it does, in the table's order (as --help and the manual
+// page list them).
+EMSCRIPTEN_KEEPALIVE const char* morv_key_help() {
+    static const std::string text = [] {
+        std::string lines;
+        for (const morv::editor::KeyHelpLine& line : morv::editor::keyHelpLines()) {
+            lines.append(line.keys).append("\t").append(line.help).append("\n");
+        }
+        return lines;
+    }();
+    return text.c_str();
 }
 
 // The reason a file of `bytes` bytes is refused before the page reads it
@@ -120,19 +148,24 @@ EMSCRIPTEN_KEEPALIVE const char* morv_open_refusal(const char* file) {
     return refusal.c_str();
 }
 
-// The companion tool's topng on a file of the page: draws the sprite `from`
-// into the PNG `to`. Zero on success, otherwise the tool's exit code, with
-// its one-line reason in the console.
-EMSCRIPTEN_KEEPALIVE int morv_topng(const char* from, const char* to, int scale) {
+// The companion tool on files of the page, as `morvantilux-sprite WORDS`
+// runs: `count` words. What it prints is kept for morv_tool_output and
+// morv_tool_errors until the next run. Returns its exit status.
+EMSCRIPTEN_KEEPALIVE int morv_tool(int count, const char* const* words) {
+    const std::vector<std::string> args(words, words + std::max(count, 0));
     morv::app::web::PageFileSystem fs;
     std::ostringstream out;
     std::ostringstream err;
-    const std::vector<std::string> args{"topng", from, to, "--scale", std::to_string(scale)};
     const auto code = morv::spritetool::runSpriteTool(args, fs, out, err);
-    if (code != morv::spritetool::ExitCode::success) {
-        morv_console_warning(err.str().c_str());
-    }
+    toolOutput() = out.str();
+    toolErrors() = err.str();
     return static_cast<int>(code);
 }
+
+// What the last run of the tool printed on its standard output.
+EMSCRIPTEN_KEEPALIVE const char* morv_tool_output() { return toolOutput().c_str(); }
+
+// What it printed on its standard error: its one-line reasons and warnings.
+EMSCRIPTEN_KEEPALIVE const char* morv_tool_errors() { return toolErrors().c_str(); }
 
 }  // extern "C"

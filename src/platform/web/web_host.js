@@ -101,14 +101,20 @@
       (e.getModifierState && e.getModifierState('NumLock') ? 8 : 0);
   }
 
-  // A key going down and up, as a keyboard sends it: with Ctrl, the Ctrl key
-  // goes down first and up last.
-  function pressKey(code, key, withCtrl) {
-    const modifiers = withCtrl ? 2 : 0;
-    if (withCtrl) push({ kind: 1, down: 1, repeat: 0, modifiers, code: 'ControlLeft', key: 'Control' });
-    push({ kind: 1, down: 1, repeat: 0, modifiers, code, key });
-    push({ kind: 1, down: 0, repeat: 0, modifiers, code, key });
-    if (withCtrl) push({ kind: 1, down: 0, repeat: 0, modifiers: 0, code: 'ControlLeft', key: 'Control' });
+  // A key going down and up, as a keyboard sends it, with Ctrl or Shift
+  // held (`held`: { ctrl, shift }): each goes down before the key and up
+  // after it, Ctrl outermost.
+  function pressKey(code, key, held) {
+    const ctrl = !!(held && held.ctrl);
+    const shift = !!(held && held.shift);
+    const modifiers = (shift ? 1 : 0) | (ctrl ? 2 : 0);
+    const key1 = (down, mods, c, k) => push({ kind: 1, down, repeat: 0, modifiers: mods, code: c, key: k });
+    if (ctrl) key1(1, 2, 'ControlLeft', 'Control');
+    if (shift) key1(1, modifiers, 'ShiftLeft', 'Shift');
+    key1(1, modifiers, code, key);
+    key1(0, modifiers, code, key);
+    if (shift) key1(0, ctrl ? 2 : 0, 'ShiftLeft', 'Shift');
+    if (ctrl) key1(0, 0, 'ControlLeft', 'Control');
   }
 
   function isFullScreenKey(e) {
@@ -217,7 +223,7 @@
         push(pointerEvent(3, f.start, 1, 0, 0));
         push(pointerEvent(3, f.start, 0, 0, 0));
       } else if (!wanted.line) {
-        pressKey('Space', ' ', false);
+        pressKey('Space', ' ');
       }
     }
   }
@@ -293,19 +299,19 @@
       if (now !== lineField.value) lineField.value = now;
       let same = 0;
       while (same < typed.length && same < now.length && typed[same] === now[same]) ++same;
-      for (let i = typed.length; i > same; --i) pressKey('Backspace', 'Backspace', false);
-      for (const ch of now.slice(same)) pressKey('', ch, false);
+      for (let i = typed.length; i > same; --i) pressKey('Backspace', 'Backspace');
+      for (const ch of now.slice(same)) pressKey('', ch);
       typed = now;
     });
     lineField.addEventListener('keydown', (e) => {
       if (e.key === 'Enter') {
         e.preventDefault();
-        pressKey('Enter', 'Enter', false);
+        pressKey('Enter', 'Enter');
         lineField.value = '';
         typed = '';
       } else if (e.key === 'Backspace' && lineField.value === '') {
         e.preventDefault();
-        pressKey('Backspace', 'Backspace', false);
+        pressKey('Backspace', 'Backspace');
       }
     });
   }

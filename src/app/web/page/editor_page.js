@@ -1,8 +1,9 @@
 // The page around the picture: the stored sprites and their downloads, the
 // unsaved work kept for a closed tab, opening a file as the command line's
 // FILE, the notes beside the picture, the endings and starting again, the
-// keys of a touch screen, the enlarged working area of a narrow one, and
-// the page's life offline. The web host's own half (web_host.js) has the
+// key help (the program's command table) and the note of a wait for a key,
+// the keys of a touch screen, the enlarged working area of a narrow one,
+// and the page's life offline. The web host's own half (web_host.js) has the
 // canvas, the keys, the pointer and the touches; the program calls in here
 // through Module.morvApp.
 'use strict';
@@ -43,21 +44,34 @@
     return url;
   }
 
-  // The companion tool's picture of a stored sprite, or null when the file
-  // is no sprite it can draw.
+  // Runs the companion tool on the page's files, as `morvantilux-sprite
+  // WORDS` would run: { code, out, err }. (Its inputs and outputs are named
+  // by whole paths, so no name is ever taken for an option.)
+  function runTool(words) {
+    const strings = words.map((word) => {
+      const size = lengthBytesUTF8(word) + 1;
+      const pointer = _malloc(size);
+      stringToUTF8(word, pointer, size);
+      return pointer;
+    });
+    const array = _malloc(4 * Math.max(strings.length, 1));
+    strings.forEach((pointer, i) => { HEAP32[(array >> 2) + i] = pointer; });
+    const code = _morv_tool(strings.length, array);
+    strings.forEach((pointer) => _free(pointer));
+    _free(array);
+    return { code, out: UTF8ToString(_morv_tool_output()), err: UTF8ToString(_morv_tool_errors()) };
+  }
+
+  // The companion tool's picture of a stored sprite, every record side by
+  // side, or null when the file is no sprite it can draw.
   function pngOf(name) {
     try { FS.mkdir(PNG_FOLDER); } catch (e) { /* it is there */ }
-    const from = SPRITE_FOLDER + '/' + name;
     const to = PNG_FOLDER + '/' + name + '.png';
-    const size = (s) => lengthBytesUTF8(s) + 1;
-    const fromPtr = _malloc(size(from));
-    const toPtr = _malloc(size(to));
-    stringToUTF8(from, fromPtr, size(from));
-    stringToUTF8(to, toPtr, size(to));
-    const code = _morv_topng(fromPtr, toPtr, PNG_SCALE);
-    _free(fromPtr);
-    _free(toPtr);
-    if (code !== 0) return null;
+    const run = runTool(['topng', SPRITE_FOLDER + '/' + name, to, '--scale', String(PNG_SCALE), '--strip']);
+    if (run.code !== 0) {
+      console.warn(run.err);
+      return null;
+    }
     const bytes = FS.readFile(to);
     FS.unlink(to);
     return bytes;
@@ -102,15 +116,33 @@
     const names = storedNames();
     for (const name of names) {
       const item = document.createElement('li');
+      item.dataset.name = name;
+      const head = document.createElement('div');
+      head.className = 'head';
+      const pick = document.createElement('input');
+      pick.type = 'checkbox';
+      pick.className = 'pick';
+      pick.setAttribute('aria-label', `Put ${name} into the pack`);
+      pick.addEventListener('change', showPackBox);
       const label = document.createElement('span');
       label.className = 'name';
       label.textContent = name;
+      const open = document.createElement('button');
+      open.type = 'button';
+      open.className = 'open';
+      open.textContent = 'Open';
+      open.addEventListener('click', () => {
+        openFile(new File([FS.readFile(SPRITE_FOLDER + '/' + name)], name), false);
+      });
+      head.append(pick, label, open);
+      const links = document.createElement('div');
+      links.className = 'links';
       const file = document.createElement('a');
       file.textContent = 'Download';
       file.download = name;
       file.href = downloadUrl(FS.readFile(SPRITE_FOLDER + '/' + name), 'application/octet-stream');
       file.className = 'sprite-file';
-      item.append(label, file);
+      links.append(file);
       const png = pngOf(name);
       if (png) {
         const picture = document.createElement('a');
@@ -118,12 +150,121 @@
         picture.download = name + '.png';
         picture.href = downloadUrl(png, 'image/png');
         picture.className = 'sprite-png';
-        item.append(picture);
+        links.append(picture);
       }
-      item.dataset.name = name;
+      const mask = document.createElement('button');
+      mask.type = 'button';
+      mask.className = 'mask link';
+      mask.textContent = 'Mask';
+      mask.addEventListener('click', () => makeMask(name));
+      const loader = document.createElement('button');
+      loader.type = 'button';
+      loader.className = 'loader link';
+      loader.textContent = 'Loader program';
+      loader.addEventListener('click', () => loaderProgram(name));
+      links.append(mask, loader);
+      item.append(head, links);
       spriteList.append(item);
     }
     refreshUnsaved();
+    showPackBox();
+  }
+
+  // ---- what the companion tool makes of stored sprites ----------------------
+  //
+  // A mask and a pack are stored sprites of their own, offered as downloads
+  // as a save is; what the tool prints about them (where each record
+  // starts) is said beside the picture. A loader program is a text download.
+
+  const toolBox = document.getElementById('sprite-tools');
+  for (let colour = 0; colour < 16; ++colour) {
+    const option = document.createElement('option');
+    option.value = option.textContent = String(colour);
+    document.getElementById('see-through').append(option);
+  }
+  const packName = document.getElementById('pack-name');
+  const seeThrough = document.getElementById('see-through');
+  const loaderData = document.getElementById('loader-data');
+
+  function showPackBox() {
+    toolBox.hidden = spriteList.querySelector('li[data-name]') === null;
+    const picked = spriteList.querySelectorAll('li[data-name] input.pick:checked').length;
+    document.getElementById('pack').disabled = picked === 0;
+  }
+
+  // `name` without its extension, then `-suffix`, then a number where that
+  // is stored already: a name no stored sprite has.
+  function freeName(name, suffix) {
+    const dot = name.lastIndexOf('.');
+    const base = dot > 0 ? name.slice(0, dot) : name;
+    const taken = new Set(storedNames());
+    for (let n = 1; ; ++n) {
+      const candidate = `${base}-${suffix}${n > 1 ? '-' + n : ''}.spr`;
+      if (!taken.has(candidate)) return candidate;
+    }
+  }
+
+  // What the tool said, as one line: "NAME: line; line".
+  function listing(name, out) {
+    return `${name}: ${out.trim().split('\n').join('; ')}`;
+  }
+
+  // A new stored sprite the tool wrote: kept, listed and downloaded.
+  function madeSprite(name, said) {
+    say(said, false);
+    persist();
+    refreshList();
+    offerDownload(SPRITE_FOLDER + '/' + name);
+  }
+
+  function makeMask(name) {
+    const out = freeName(name, 'mask');
+    const run = runTool(['mask', SPRITE_FOLDER + '/' + name, SPRITE_FOLDER + '/' + out,
+      '--transparent', seeThrough.value]);
+    if (run.code !== 0) {
+      say(run.err.trim(), false);
+      return;
+    }
+    madeSprite(out, listing(out, run.out));
+  }
+
+  function pack() {
+    const name = packName.value.trim();
+    if (!name || name === '.' || name === '..' || name.includes('/')) {
+      say(`morvantilux: "${name}" is not a name a stored sprite can have`, false);
+      return;
+    }
+    if (storedNames().includes(name)) {
+      say(`morvantilux: ${name}: a stored sprite has that name: pick another for the pack`, false);
+      return;
+    }
+    const inputs = [...spriteList.querySelectorAll('li[data-name]')]
+      .filter((item) => item.querySelector('input.pick').checked)
+      .map((item) => SPRITE_FOLDER + '/' + item.dataset.name);
+    const run = runTool(['pack', SPRITE_FOLDER + '/' + name, ...inputs]);
+    if (run.code !== 0) {
+      say(run.err.trim(), false);
+      return;
+    }
+    // The tool names each record by its path; the page's names are enough.
+    madeSprite(name, listing(name, run.out.split(SPRITE_FOLDER + '/').join('')));
+  }
+  document.getElementById('pack').addEventListener('click', pack);
+
+  function loaderProgram(name) {
+    const words = ['tosource', SPRITE_FOLDER + '/' + name, '--basic'];
+    if (loaderData.checked) words.push('--data');
+    const run = runTool(words);
+    if (run.code !== 0) {
+      say(run.err.trim(), false);
+      return;
+    }
+    const dot = name.lastIndexOf('.');
+    const link = document.createElement('a');
+    link.download = (dot > 0 ? name.slice(0, dot) : name) + '.bas';
+    link.href = URL.createObjectURL(new Blob([run.out], { type: 'text/plain' }));
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }
 
   // Hands a saved file to the browser as a download under its own name.
@@ -285,23 +426,64 @@
 
   // ---- the keys of a touch screen ------------------------------------------
   //
-  // Each button sends exactly the key a keyboard would, Ctrl with it for
-  // undo and redo; the buttons never take the focus, so the soft keyboard
-  // stays as it is.
-  for (const button of document.querySelectorAll('#touch-keys button')) {
+  // Each button sends exactly the key a keyboard would, with Ctrl or Shift
+  // held where its data say so; the buttons never take the focus, so the
+  // soft keyboard stays as it is. The keys of the editing commands and the
+  // frames are a second group that "More keys" shows and hides, so that the
+  // bar stays short on a phone.
+  for (const button of document.querySelectorAll('#touch-bar .keys button[data-code]')) {
     button.addEventListener('pointerdown', (e) => {
       e.preventDefault();
-      host.pressKey(button.dataset.code, button.dataset.key, button.dataset.ctrl === '1');
+      host.pressKey(button.dataset.code, button.dataset.key,
+        { ctrl: button.dataset.ctrl === '1', shift: button.dataset.shift === '1' });
     });
     button.addEventListener('contextmenu', (e) => e.preventDefault());
   }
+  const moreKeys = document.getElementById('more-keys');
+  const moreKeysToggle = document.getElementById('more-keys-toggle');
+  moreKeysToggle.addEventListener('pointerdown', (e) => e.preventDefault());  // keeps the focus where it is
+  moreKeysToggle.addEventListener('click', () => {
+    moreKeys.hidden = !moreKeys.hidden;
+    moreKeysToggle.setAttribute('aria-expanded', String(!moreKeys.hidden));
+  });
 
   // What the program reads, for the page's style and its tests: "pointer"
   // on the editor screen, "line" while a line is typed, "key" while it waits
-  // for a key.
+  // for a key. A wait for a key ("have been saved.", the instructions, the
+  // end screens) is said under the picture, and a click there is the key
+  // too, as a tap on the picture is.
+  const keyWait = document.getElementById('key-wait');
+  const KEY_WAIT_TEXT = 'press a key (or tap)';
+  let waitsForKey = false;
+  function showKeyWait() {
+    keyWait.textContent = running && waitsForKey ? KEY_WAIT_TEXT : '';
+  }
   host.onInputWanted((wanted) => {
     document.body.dataset.input = wanted.pointer ? 'pointer' : wanted.line ? 'line' : 'key';
+    waitsForKey = !wanted.pointer && !wanted.line;
+    showKeyWait();
   });
+  keyWait.addEventListener('click', () => {
+    if (!running || !waitsForKey) return;
+    host.pressKey('Space', ' ');
+    canvas.focus();  // the keys that follow are the program's again
+  });
+
+  // ---- the keys, from the program's command table -------------------------
+
+  function showKeyHelp() {
+    const list = document.getElementById('key-help');
+    list.replaceChildren();
+    for (const line of UTF8ToString(_morv_key_help()).split('\n')) {
+      if (!line) continue;
+      const tab = line.indexOf('\t');
+      const keys = document.createElement('dt');
+      keys.textContent = line.slice(0, tab);
+      const help = document.createElement('dd');
+      help.textContent = line.slice(tab + 1);
+      list.append(keys, help);
+    }
+  }
 
   // ---- the working area, enlarged where cells would be small ----------------
   //
@@ -368,6 +550,7 @@
 
     programEnded(how) {
       running = false;
+      showKeyWait();
       document.body.dataset.program = 'ended';
       document.body.dataset.ending = how;
       if (pendingOpen) {
@@ -386,6 +569,7 @@
   function start(path) {
     endedBox.hidden = true;
     running = true;
+    showKeyWait();
     document.body.dataset.program = 'running';
     canvas.focus();
     let file = 0;
@@ -437,6 +621,7 @@
   }
 
   Module.onRuntimeInitialized = () => {
+    showKeyHelp();
     refreshList();
     document.body.dataset.storage = 'stored';
     start(null);
