@@ -152,38 +152,47 @@ void PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect re
     const auto rowBytes = static_cast<std::size_t>(rect.width);
     std::vector<Growing>& growing = growing_;
     growing.clear();
-    const auto close = [this, &growing](std::size_t i) {
-        const Growing& g = growing[i];
-        changed_.push_back({g.left, g.top, g.right - g.left + 1, g.lastRow - g.top + 1});
-        growing[i] = growing.back();
-        growing.pop_back();
+    // The rectangles being grown lie left to right, each more than joinGap
+    // pixels from the next: a run near two of them joins both, and what they
+    // make is still that far from the rest. So the runs of a row, which come
+    // left to right too, each meet the rectangles from one place on, and a
+    // row costs what its runs and the rectangles cost, not their product.
+    const auto closeUnless = [this, &growing](auto open) {
+        std::size_t kept = 0;
+        for (const Growing& g : growing) {
+            if (open(g)) {
+                growing[kept++] = g;
+            } else {
+                changed_.push_back({g.left, g.top, g.right - g.left + 1, g.lastRow - g.top + 1});
+            }
+        }
+        growing.resize(kept);
     };
     // Joins the run of differences from `left` to `right` on row `y` to the
-    // rectangles near it, which become one, or starts a rectangle.
-    const auto take = [&growing](int left, int right, int y) {
-        Growing joined{left, right, y, y};
-        for (std::size_t i = 0; i < growing.size();) {
-            if (joined.left <= growing[i].right + joinGap && growing[i].left <= joined.right + joinGap) {
-                joined.left = std::min(joined.left, growing[i].left);
-                joined.right = std::max(joined.right, growing[i].right);
-                joined.top = std::min(joined.top, growing[i].top);
-                growing[i] = growing.back();
-                growing.pop_back();
-                i = 0;
-            } else {
-                ++i;
-            }
+    // rectangles near it, which become one, or starts a rectangle; `from` is
+    // where to look from, and is left at the run's rectangle.
+    const auto take = [&growing](int left, int right, int y, std::size_t& from) {
+        while (from < growing.size() && growing[from].right + joinGap < left) {
+            ++from;
         }
-        growing.push_back(joined);
+        Growing joined{left, right, y, y};
+        std::size_t past = from;
+        while (past < growing.size() && growing[past].left <= right + joinGap) {
+            joined.left = std::min(joined.left, growing[past].left);
+            joined.right = std::max(joined.right, growing[past].right);
+            joined.top = std::min(joined.top, growing[past].top);
+            ++past;
+        }
+        if (past == from) {
+            growing.insert(growing.begin() + static_cast<std::ptrdiff_t>(from), joined);
+        } else {
+            growing[from] = joined;
+            growing.erase(growing.begin() + static_cast<std::ptrdiff_t>(from + 1),
+                          growing.begin() + static_cast<std::ptrdiff_t>(past));
+        }
     };
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
-        for (std::size_t i = 0; i < growing.size();) {
-            if (y - growing[i].lastRow > joinGap) {
-                close(i);
-            } else {
-                ++i;
-            }
-        }
+        closeUnless([y](const Growing& g) { return y - g.lastRow <= joinGap; });
         const std::size_t at = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(rect.x);
         const std::uint8_t* now = page.data() + at;
         std::uint8_t* was = shown_.data() + at;
@@ -191,18 +200,17 @@ void PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect re
             continue;
         }
         const int end = lastDifference(now, was, rect.width) + 1;
+        std::size_t from = 0;
         for (int c = nextDifference(now, was, 0, end); c < end; c = nextDifference(now, was, c, end)) {
             const int first = c;
             const int last = endOfRun(now, was, c, end);
-            take(rect.x + first, rect.x + last, y);
+            take(rect.x + first, rect.x + last, y, from);
             // Presented now; the rest of the rectangle around it is alike already.
             std::memcpy(was + first, now + first, static_cast<std::size_t>(last - first + 1));
             c = last + 1;
         }
     }
-    while (!growing.empty()) {
-        close(growing.size() - 1);
-    }
+    closeUnless([](const Growing&) { return false; });
 }
 
 }  // namespace morv::devices

@@ -157,6 +157,96 @@ TEST(PresentedPage, RowsThatDifferAlmostEverywhereGiveTheRunsOfAPixelByPixelLook
     }
 }
 
+// The clusters worked out the plain way, pixel by pixel, each run joined to
+// every rectangle near it and the joined one again to every rectangle near
+// it, until none is: what the page must find however it goes about it.
+std::vector<PixelRect> plainClusters(const std::vector<std::uint8_t>& now, const std::vector<std::uint8_t>& was,
+                                     int pageWidth, PixelRect rect) {
+    struct Growing {
+        int left, right, top, lastRow;
+    };
+    std::vector<Growing> growing;
+    std::vector<PixelRect> found;
+    const auto close = [&](std::size_t i) {
+        const Growing g = growing[i];
+        found.push_back({g.left, g.top, g.right - g.left + 1, g.lastRow - g.top + 1});
+        growing.erase(growing.begin() + static_cast<std::ptrdiff_t>(i));
+    };
+    const auto take = [&](int left, int right, int y) {
+        Growing joined{left, right, y, y};
+        for (std::size_t i = 0; i < growing.size();) {
+            if (joined.left <= growing[i].right + 8 && growing[i].left <= joined.right + 8) {
+                joined = {std::min(joined.left, growing[i].left), std::max(joined.right, growing[i].right),
+                          std::min(joined.top, growing[i].top), y};
+                growing.erase(growing.begin() + static_cast<std::ptrdiff_t>(i));
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        growing.push_back(joined);
+    };
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+        for (std::size_t i = growing.size(); i-- > 0;) {
+            if (y - growing[i].lastRow > 8) close(i);
+        }
+        int first = -1;
+        int last = -1;
+        for (int x = rect.x; x < rect.x + rect.width; ++x) {
+            const auto at = static_cast<std::size_t>(y * pageWidth + x);
+            if (now[at] == was[at]) continue;
+            if (first >= 0 && x - last > 8) {
+                take(first, last, y);
+                first = -1;
+            }
+            if (first < 0) first = x;
+            last = x;
+        }
+        if (first >= 0) take(first, last, y);
+    }
+    while (!growing.empty()) close(growing.size() - 1);
+    return found;
+}
+
+// Changes scattered over a page as editing scatters them (cells of a
+// mirrored sprite, a line, dots), each page checked against the plain way.
+TEST(PresentedPage, ScatteredChangesGiveTheClustersOfThePlainWay) {
+    constexpr int pageWidth = 640;
+    constexpr int pageHeight = 350;
+    std::mt19937 random(24);
+    for (int page = 0; page < 60; ++page) {
+        PresentedPage presented;
+        std::vector<std::uint8_t> pixels(pageWidth * pageHeight, 0);
+        platform::ChangedArea touched;
+        bool whole = false;
+        touched.addEverything();
+        presented.update(pixels, pageWidth, pageHeight, touched, whole);
+        touched.clear();
+        const std::vector<std::uint8_t> shown = pixels;
+        // Boxes of 1 to 12 pixels, a few to a few hundred of them.
+        const int boxes = 1 + static_cast<int>(random() % 400);
+        for (int b = 0; b < boxes; ++b) {
+            const int w = 1 + static_cast<int>(random() % 12);
+            const int h = 1 + static_cast<int>(random() % 12);
+            const int x = static_cast<int>(random() % (pageWidth - w));
+            const int y = static_cast<int>(random() % (pageHeight - h));
+            for (int yy = y; yy < y + h; ++yy) {
+                for (int xx = x; xx < x + w; ++xx) pixels[static_cast<std::size_t>(yy * pageWidth + xx)] = 5;
+            }
+        }
+        const PixelRect area{static_cast<int>(random() % 50), static_cast<int>(random() % 50),
+                             pageWidth - 50 - static_cast<int>(random() % 50),
+                             pageHeight - 50 - static_cast<int>(random() % 50)};
+        touched.add(area.x, area.y, area.x + area.width - 1, area.y + area.height - 1, pageWidth, pageHeight);
+        std::vector<PixelRect> expected = plainClusters(pixels, shown, pageWidth, area);
+        const auto passed = presented.update(pixels, pageWidth, pageHeight, touched, whole);
+        std::vector<PixelRect> rects(passed.begin(), passed.end());
+        std::sort(rects.begin(), rects.end(), before);
+        std::sort(expected.begin(), expected.end(), before);
+        ASSERT_EQ(rects, expected) << "page " << page << " with " << boxes << " boxes";
+    }
+}
+
 TEST(PresentedPage, DifferencesOutsideTheTouchedAreaWaitUntilTouched) {
     PresentedBlank p;
     p.page[5 * width + 5] = 1;
