@@ -168,7 +168,9 @@ def load(name):
     path = results / name
     if not path.exists() or path.stat().st_size == 0:
         return {}
-    return {b['run_name']: b for b in json.loads(path.read_text())['benchmarks'] if b.get('aggregate_name') == 'median'}
+    # A benchmark timed by its own stopwatch runs as NAME/manual_time.
+    return {b['run_name'].removesuffix('/manual_time'): b
+            for b in json.loads(path.read_text())['benchmarks'] if b.get('aggregate_name') == 'median'}
 
 
 def micro(b):
@@ -181,13 +183,48 @@ other_figure('redrawGrid lines of a 90x49 grid (headless, median of 5)',
              f'{micro(grid):.2f} us' if grid else 'not measured', 'under 20 us', micro(grid) < 20 if grid else None)
 move = editor.get('BM_CursorMove90x49')
 # A cursor move is pollMouse, the erase and a whole redrawGrid with cursor
-# and readout, and the picture handed to the host, on the real editor.
+# and readout, and the picture handed to the host, on the real editor; each
+# editing command below is the same with the cells it changes drawn too.
+# Counter "each": seconds per action, the measured keys alone.
+move_us = move['each'] * 1e6 if move else None
 other_figure('cursor move with a whole redrawGrid, 90x49 (headless)',
-             f'{move["move"] * 1e6:.2f} us' if move else 'not measured', 'under 20 us',
-             move['move'] * 1e6 < 20 if move else None)
+             f'{move_us:.2f} us' if move else 'not measured', 'under 20 us', move_us < 20 if move else None)
 paint = editor.get('BM_MousePaint90x49')
 if paint:
-    other_figure('mouse paint with a whole redrawGrid, 90x49 (headless)', f'{paint["paint"] * 1e6:.2f} us')
+    other_figure('mouse paint with a whole redrawGrid, 90x49 (headless)', f'{paint["each"] * 1e6:.2f} us')
+
+
+def beside_move(us):
+    return f'{us:.2f} us ({us / move_us:.2f} x the cursor move)' if move_us else f'{us:.2f} us'
+
+
+fill = editor.get('BM_FillWholeGrid90x49')
+if fill:
+    fill_us = fill['each'] * 1e6
+    other_figure('F: fill of the whole 90x49 grid, all 4,410 cells (headless)', beside_move(fill_us),
+                 'as fast as a cursor move: at most 2 x its time', fill_us <= 2 * move_us if move_us else None)
+commands = [
+    ('BM_ReplaceBackground90x49', 'R: replace the walk cycle\'s background, 3,300 cells'),
+    ('BM_ReplaceCheckerboard90x49', 'R: replace one colour of a checkerboard, 2,205 cells apart'),
+    ('BM_MirrorLeftRight90x49', 'H: mirror the walk cycle left to right'),
+    ('BM_MirrorLeftRightDetail90x49', 'H: mirror detail everywhere (every cell changes)'),
+    ('BM_MirrorTopBottom90x49', 'V: mirror the walk cycle top to bottom'),
+    ('BM_MirrorTopBottomDetail90x49', 'V: mirror detail everywhere'),
+    ('BM_ShiftRight90x49', 'Shift+Right: shift the walk cycle'),
+    ('BM_ShiftRightDetail90x49', 'Shift+Right: shift detail everywhere'),
+    ('BM_LineCornerToCorner90x49', 'L: line from corner to corner'),
+    ('BM_FrameStep90x49', 'PgDn/PgUp: step between two walk cycle frames'),
+    ('BM_FrameStepDetail90x49', 'PgDn/PgUp: step between two frames that differ everywhere'),
+    ('BM_UndoWholeGridFill90x49', 'Ctrl+Z: undo a whole-grid fill'),
+]
+for name, what in commands:
+    b = editor.get(name)
+    if b:
+        other_figure(f'{what}, 90x49 (headless)', beside_move(b['each'] * 1e6))
+opened = editor.get('BM_OpenFile27Frames90x49')
+if opened:
+    other_figure('open a file of 27 frames of 90x49 to the editor screen (headless)',
+                 f'{opened["each"] * 1e3:.3f} ms')
 start = editor.get('BM_StartupToFirstFrame')
 if start:
     other_figure('start-up to first frame on the headless host', f'{micro(start) / 1000:.3f} ms')
