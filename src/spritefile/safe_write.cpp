@@ -199,6 +199,19 @@ WriteResult inPlace(FileSystem& fs, const std::string& directory) {
     return done;
 }
 
+// The whole named temporary closed and renamed to the target: from then on
+// the target holds the new content.
+Attempt closeAndRename(FileSystem& fs, TempFile& temp, const std::string& target, const std::string& directory) {
+    if (const int e = temp.close(); e != 0) {
+        return {fail(writeError(e), e)};
+    }
+    if (const int e = fs.rename(temp.path(), target); e != 0) {
+        return {fail(pathError(e), e)};
+    }
+    temp.forget();
+    return {inPlace(fs, directory)};
+}
+
 // A new file: written unnamed where the file system allows and given its
 // name only when it is whole, so that nothing is ever left under a name but
 // the finished file.
@@ -233,14 +246,7 @@ Attempt saveNew(FileSystem& fs, const std::string& target, const std::string& di
     if (const auto filled = fill(fs, temp.fd(), {}, fs.newFilePermissions(), bytes); !filled.ok()) {
         return {filled};
     }
-    if (const int e = temp.close(); e != 0) {
-        return {fail(writeError(e), e)};
-    }
-    if (const int e = fs.rename(temp.path(), target); e != 0) {
-        return {fail(pathError(e), e)};
-    }
-    temp.forget();
-    return {inPlace(fs, directory)};
+    return closeAndRename(fs, temp, target, directory);
 }
 
 // An existing file: the new one is written beside it (unnamed where the file
@@ -277,14 +283,7 @@ Attempt replace(FileSystem& fs, const std::string& target, const std::string& di
             return {filled};
         }
     }
-    if (const int e = temp.close(); e != 0) {
-        return {fail(writeError(e), e)};
-    }
-    if (const int e = fs.rename(temp.path(), target); e != 0) {
-        return {fail(pathError(e), e)};
-    }
-    temp.forget();
-    return {inPlace(fs, directory)};
+    return closeAndRename(fs, temp, target, directory);
 }
 
 // One look at the target and one save according to what is there.

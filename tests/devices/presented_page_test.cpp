@@ -37,18 +37,28 @@ bool before(const PixelRect& a, const PixelRect& b) {
 
 // A blank page, presented whole once; then `touched` and the changes.
 struct PresentedBlank {
+    int pageWidth = width;
+    int pageHeight = height;
     PresentedPage presented;
-    std::vector<std::uint8_t> page = std::vector<std::uint8_t>(width * height, 0);
+    std::vector<std::uint8_t> page;
     platform::ChangedArea touched;
     bool whole = false;
 
-    PresentedBlank() {
+    explicit PresentedBlank(int w = width, int h = height)
+        : pageWidth(w), pageHeight(h), page(static_cast<std::size_t>(w * h), 0) {
         touched.addEverything();
-        presented.update(page, width, height, touched, whole);
+        presented.update(page, pageWidth, pageHeight, touched, whole);
         EXPECT_TRUE(whole);
         touched.clear();
     }
-    std::span<const PixelRect> update() { return presented.update(page, width, height, touched, whole); }
+    std::span<const PixelRect> update() { return presented.update(page, pageWidth, pageHeight, touched, whole); }
+    // What the next present passes on, in the order `before` gives.
+    std::vector<PixelRect> sortedUpdate() {
+        const auto passed = update();
+        std::vector<PixelRect> rects(passed.begin(), passed.end());
+        std::sort(rects.begin(), rects.end(), before);
+        return rects;
+    }
 };
 
 class PresentedPageClusters : public ::testing::TestWithParam<ClusterCase> {};
@@ -59,10 +69,8 @@ TEST_P(PresentedPageClusters, OneRectangleAroundEachCluster) {
     for (const Point& changed : GetParam().changed) {
         p.page[static_cast<std::size_t>(changed.y * width + changed.x)] = 7;
     }
-    const auto passed = p.update();
-    std::vector<PixelRect> rects(passed.begin(), passed.end());
+    const std::vector<PixelRect> rects = p.sortedUpdate();
     EXPECT_FALSE(p.whole);
-    std::sort(rects.begin(), rects.end(), before);
     ASSERT_EQ(rects.size(), GetParam().expected.size());
     for (std::size_t i = 0; i < rects.size(); ++i) {
         const PixelRect& r = rects[i];
@@ -101,17 +109,12 @@ TEST(PresentedPage, RowsThatDifferAlmostEverywhereGiveTheRunsOfAPixelByPixelLook
     constexpr int rowsApart = 10;
     std::mt19937 random(28);
     for (int page = 0; page < 40; ++page) {
-        PresentedPage presented;
-        std::vector<std::uint8_t> pixels(pageWidth * pageHeight, 0);
-        platform::ChangedArea touched;
-        bool whole = false;
-        touched.addEverything();
-        presented.update(pixels, pageWidth, pageHeight, touched, whole);
-        touched.clear();
+        PresentedBlank p(pageWidth, pageHeight);
+        std::vector<std::uint8_t>& pixels = p.page;
         // The touched area starts and ends anywhere on the row.
         const int left = static_cast<int>(random() % 40);
         const int right = pageWidth - 1 - static_cast<int>(random() % 40);
-        touched.add(left, 0, right, pageHeight - 1, pageWidth, pageHeight);
+        p.touched.add(left, 0, right, pageHeight - 1, pageWidth, pageHeight);
         std::vector<PixelRect> expected;
         for (int y = 0; y < pageHeight; y += rowsApart) {
             std::uint8_t* row = pixels.data() + y * pageWidth;
@@ -149,11 +152,8 @@ TEST(PresentedPage, RowsThatDifferAlmostEverywhereGiveTheRunsOfAPixelByPixelLook
             }
             if (first >= 0) expected.push_back({first, y, last - first + 1, 1});
         }
-        const auto passed = presented.update(pixels, pageWidth, pageHeight, touched, whole);
-        std::vector<PixelRect> rects(passed.begin(), passed.end());
-        std::sort(rects.begin(), rects.end(), before);
         std::sort(expected.begin(), expected.end(), before);
-        ASSERT_EQ(rects, expected) << "page " << page << ", touched from " << left << " to " << right;
+        ASSERT_EQ(p.sortedUpdate(), expected) << "page " << page << ", touched from " << left << " to " << right;
     }
 }
 
@@ -215,13 +215,8 @@ TEST(PresentedPage, ScatteredChangesGiveTheClustersOfThePlainWay) {
     constexpr int pageHeight = 350;
     std::mt19937 random(24);
     for (int page = 0; page < 60; ++page) {
-        PresentedPage presented;
-        std::vector<std::uint8_t> pixels(pageWidth * pageHeight, 0);
-        platform::ChangedArea touched;
-        bool whole = false;
-        touched.addEverything();
-        presented.update(pixels, pageWidth, pageHeight, touched, whole);
-        touched.clear();
+        PresentedBlank p(pageWidth, pageHeight);
+        std::vector<std::uint8_t>& pixels = p.page;
         const std::vector<std::uint8_t> shown = pixels;
         // Boxes of 1 to 12 pixels, a few to a few hundred of them.
         const int boxes = 1 + static_cast<int>(random() % 400);
@@ -237,13 +232,10 @@ TEST(PresentedPage, ScatteredChangesGiveTheClustersOfThePlainWay) {
         const PixelRect area{static_cast<int>(random() % 50), static_cast<int>(random() % 50),
                              pageWidth - 50 - static_cast<int>(random() % 50),
                              pageHeight - 50 - static_cast<int>(random() % 50)};
-        touched.add(area.x, area.y, area.x + area.width - 1, area.y + area.height - 1, pageWidth, pageHeight);
+        p.touched.add(area.x, area.y, area.x + area.width - 1, area.y + area.height - 1, pageWidth, pageHeight);
         std::vector<PixelRect> expected = plainClusters(pixels, shown, pageWidth, area);
-        const auto passed = presented.update(pixels, pageWidth, pageHeight, touched, whole);
-        std::vector<PixelRect> rects(passed.begin(), passed.end());
-        std::sort(rects.begin(), rects.end(), before);
         std::sort(expected.begin(), expected.end(), before);
-        ASSERT_EQ(rects, expected) << "page " << page << " with " << boxes << " boxes";
+        ASSERT_EQ(p.sortedUpdate(), expected) << "page " << page << " with " << boxes << " boxes";
     }
 }
 

@@ -17,23 +17,7 @@
 #include "support/fuzz/fixture_files.h"
 #include "support/fuzz/promise.h"
 
-namespace {
-
 using morv::fuzzing::promise;
-
-// Every line of `text` begins with `start`; gives the number of lines.
-std::size_t linesStartingWith(const std::string& text, const std::string& start) {
-    std::size_t lines = 0;
-    for (std::size_t at = 0; at < text.size(); ++lines) {
-        const std::size_t end = text.find('\n', at);
-        promise(end != std::string::npos, "every line ends");
-        promise(text.compare(at, start.size(), start) == 0, "every line names the program");
-        at = end + 1;
-    }
-    return lines;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using morv::app::ExitStatus;
@@ -52,12 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         promise(start.frames.empty(), "nothing to edit");
     } else if (start.exitNow == ExitStatus::badUsage) {
         promise(out.str().empty(), "an error says nothing on the output");
-        promise(linesStartingWith(err.str(), "morvantilux: ") == 1, "an error is one line");
+        promise(morv::fuzzing::linesStartingWith(err.str(), "morvantilux: ") == 1, "an error is one line");
         promise(start.frames.empty(), "nothing to edit");
     } else {
         promise(!start.exitNow, "no other early ending");
         promise(out.str().empty(), "the editor starts with nothing on the output");
-        linesStartingWith(err.str(), "morvantilux: ");
+        morv::fuzzing::linesStartingWith(err.str(), "morvantilux: ");
         for (const auto& s : start.frames) {
             promise(s.width >= 1 && s.width <= 90 && s.height >= 1 && s.height <= 49, "a sprite the grid holds");
             promise(s.width == start.frames.front().width && s.height == start.frames.front().height,

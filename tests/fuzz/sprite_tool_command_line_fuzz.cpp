@@ -60,17 +60,6 @@ private:
     }
 };
 
-std::size_t linesStartingWith(const std::string& text, const std::string& start) {
-    std::size_t lines = 0;
-    for (std::size_t at = 0; at < text.size(); ++lines) {
-        const std::size_t end = text.find('\n', at);
-        promise(end != std::string::npos, "every line ends");
-        promise(text.compare(at, start.size(), start) == 0, "every line names the program");
-        at = end + 1;
-    }
-    return lines;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -85,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostringstream out;
     std::ostringstream err;
     const ExitCode code = morv::spritetool::runSpriteTool(words, files, out, err);
-    const std::size_t lines = linesStartingWith(err.str(), "morvantilux-sprite: ");
+    const std::size_t lines = morv::fuzzing::linesStartingWith(err.str(), "morvantilux-sprite: ");
 
     switch (code) {
     case ExitCode::success: {

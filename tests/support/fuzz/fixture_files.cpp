@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "spritefile/sprite_file.h"
+#include "support/fuzz/promise.h"
 
 namespace morv::fuzzing {
 
@@ -114,6 +115,17 @@ std::vector<std::string> commandWords(const std::uint8_t* data, std::size_t size
 bool anyLineBreak(const std::vector<std::string>& words) {
     return std::any_of(words.begin(), words.end(),
                        [](const std::string& w) { return w.find('\n') != std::string::npos; });
+}
+
+std::size_t linesStartingWith(const std::string& text, const std::string& start) {
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < text.size(); ++lines) {
+        const std::size_t end = text.find('\n', at);
+        promise(end != std::string::npos, "every line ends");
+        promise(text.compare(at, start.size(), start) == 0, "every line names the program");
+        at = end + 1;
+    }
+    return lines;
 }
 
 }  // namespace morv::fuzzing

@@ -29,4 +29,8 @@ std::vector<std::string> commandWords(const std::uint8_t* data, std::size_t size
 // Whether a word holds a line break.
 bool anyLineBreak(const std::vector<std::string>& words);
 
+// Promises that every line of `text` ends and begins with `start`; gives
+// the number of lines.
+std::size_t linesStartingWith(const std::string& text, const std::string& start);
+
 }  // namespace morv::fuzzing
