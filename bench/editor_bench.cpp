@@ -14,9 +14,7 @@
 #include <bitset>
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,51 +26,27 @@
 #include "spritefile/sprite_pixels.h"
 #include "support/editor_run.h"
 #include "support/temp_dir.h"
+#include "pictures.h"
 #include "timed_host.h"
 
 namespace {
 
 namespace keys = morv::platform::keys;
+using morv::bench::columns;
+using morv::bench::picture;
+using morv::bench::rows;
 using morv::bench::TimedHost;
+using morv::bench::walk;
 using morv::platform::KeyModifiers;
 using morv::platform::PcKey;
 using morv::platform::Script;
 using morv::spritefile::SpritePixels;
 
-constexpr int columns = 90;
-constexpr int rows = 49;
 constexpr PcKey keyF{0x21}, keyR{0x13}, keyH{0x23}, keyV{0x2F}, keyL{0x26}, keyZ{0x2C}, keyY{0x15};
 constexpr KeyModifiers shift{.shift = true};
 constexpr KeyModifiers ctrl{.ctrl = true};
 
 // ---- pictures --------------------------------------------------------------
-
-// A 90 by 49 frame with the colour colourAt(column, row) in each cell.
-template <typename ColourAt>
-SpritePixels picture(ColourAt colourAt) {
-    SpritePixels p{columns, rows, {}};
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            p.attributes.push_back(static_cast<std::uint8_t>(colourAt(c, r) & 0x0F));
-        }
-    }
-    return p;
-}
-
-// Frame `frame` (1 to 4) of the README's walk cycle, repeated over the grid.
-SpritePixels walk(int frame) {
-    const std::string path = std::string(MORV_EXAMPLES) + "/walk-" + std::to_string(frame) + ".txt";
-    std::ifstream file(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) {
-        if (!line.empty() && line[0] != '#') lines.push_back(line);
-    }
-    if (lines.empty()) throw std::runtime_error("no picture in " + path);
-    return picture([&](int c, int r) {
-        const std::string& line = lines[static_cast<std::size_t>(r) % lines.size()];
-        return std::stoi(std::string(1, line[static_cast<std::size_t>(c) % line.size()]), nullptr, 16);
-    });
-}
 
 // Detail everywhere: no cell like its neighbours, its mirror image or the
 // cell a shift brings.

@@ -52,7 +52,8 @@
 # grid, 40 ms apart, each followed by F1, Ctrl+Z and Ctrl+Y, with a save
 # (and its bell) after every 50, VmHWM at the end. About six minutes in all.
 #
-# Then the Google Benchmark programs (headless), the soak run, and the web
+# Then the Google Benchmark programs (headless: the screen, the editor and
+# the tool), the soak run, and the web
 # page's figures where a web build exists (build/web, measured by
 # bench/measure_web.sh: see web_figures below).
 # Stops every process it started, by its id.
@@ -113,7 +114,7 @@ if ! grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$build/CMakeCache.txt"; then
     exit 1
 fi
 cmake --build "$build" -j "$(($(nproc) > 6 ? 6 : $(nproc)))" --target morv_app morv_screen_bench \
-    morv_editor_bench morv_soak morv_latency_probe morv_bare_sdl morv_bare_xlib >"$work/build.log" 2>&1 || {
+    morv_editor_bench morv_tool_bench morv_soak morv_latency_probe morv_bare_sdl morv_bare_xlib >"$work/build.log" 2>&1 || {
     cat "$work/build.log" >&2
     exit 1
 }
@@ -492,6 +493,8 @@ timeout 600 "$build/bench/morv_screen_bench" "${bench_options[@]}" >"$results/sc
     say "morv_screen_bench failed"
 timeout 600 "$build/bench/morv_editor_bench" "${bench_options[@]}" >"$results/editor.json" 2>/dev/null ||
     say "morv_editor_bench failed"
+timeout 600 "$build/bench/morv_tool_bench" "${bench_options[@]}" >"$results/tool.json" 2>/dev/null ||
+    say "morv_tool_bench failed"
 timeout 900 "$build/bench/morv_soak" "$soak_actions" >"$results/soak" 2>&1 || echo "failed" >>"$results/soak"
 
 # ---- the web page ---------------------------------------------------------------------

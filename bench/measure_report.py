@@ -168,8 +168,9 @@ def load(name):
     path = results / name
     if not path.exists() or path.stat().st_size == 0:
         return {}
-    # A benchmark timed by its own stopwatch runs as NAME/manual_time.
-    return {b['run_name'].removesuffix('/manual_time'): b
+    # A benchmark timed by its own stopwatch runs as NAME/manual_time, one
+    # timed by the wall clock as NAME/real_time.
+    return {b['run_name'].removesuffix('/manual_time').removesuffix('/real_time'): b
             for b in json.loads(path.read_text())['benchmarks'] if b.get('aggregate_name') == 'median'}
 
 
@@ -221,6 +222,14 @@ for name, what in commands:
     b = editor.get(name)
     if b:
         other_figure(f'{what}, 90x49 (headless)', beside_move(b['each'] * 1e6))
+tool = load('tool.json')
+for name, what in [('BM_MaskOf13Frames90x49', 'mask of 13 frames of 90x49 (26 records out)'),
+                   ('BM_PackOf20Frames90x49', 'pack of 20 sprite files of 90x49 into one')]:
+    b = tool.get(name)
+    if b:
+        ms = micro(b) / 1000
+        other_figure(f'the tool: {what}, {b["bytes"] / 1000:.1f} kB written, saved', f'{ms:.2f} ms',
+                     'under 10 ms', ms < 10)
 opened = editor.get('BM_OpenFile27Frames90x49')
 if opened:
     other_figure('open a file of 27 frames of 90x49 to the editor screen (headless)',
