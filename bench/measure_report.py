@@ -221,7 +221,9 @@ commands = [
 for name, what in commands:
     b = editor.get(name)
     if b:
-        other_figure(f'{what}, 90x49 (headless)', beside_move(b['each'] * 1e6))
+        us = b['each'] * 1e6
+        other_figure(f'{what}, 90x49 (headless)', beside_move(us), 'at most 2 x the cursor move',
+                     us <= 2 * move_us if move_us else None)
 tool = load('tool.json')
 for name, what in [('BM_MaskOf13Frames90x49', 'mask of 13 frames of 90x49 (26 records out)'),
                    ('BM_PackOf20Frames90x49', 'pack of 20 sprite files of 90x49 into one')]:
