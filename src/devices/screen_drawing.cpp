@@ -102,8 +102,16 @@ void Screen::fillBox(int x1, int y1, int x2, int y2, int attribute) {
     const std::uint8_t a = pixelAttribute(attribute);
     const int top = std::max(std::min(y1, y2), 0);
     const int bottom = std::min(std::max(y1, y2), geometry_.height - 1);
-    for (int y = top; y <= bottom; ++y) {
-        horizontalSpan(y, x1, x2, a);
+    const int left = std::max(std::min(x1, x2), 0);
+    const int right = std::min(std::max(x1, x2), geometry_.width - 1);
+    if (top <= bottom && left <= right) {
+        // The rows of a box are the cells of the editing commands: the page
+        // is looked up once, not once a row.
+        const auto stride = static_cast<std::size_t>(geometry_.width);
+        std::uint8_t* row = activePixels() + static_cast<std::size_t>(top) * stride;
+        for (int y = top; y <= bottom; ++y, row += stride) {
+            std::fill(row + left, row + right + 1, a);
+        }
     }
     touched(activePage_, x1, y1, x2, y2);
 }
