@@ -33,6 +33,15 @@ struct ScreenGeometry {
     int highestAttribute = 0;
 };
 
+// One box of Screen::fillBoxes, with the corners and attribute of fillBox.
+struct FilledBox {
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+    int attribute = 0;
+};
+
 class Screen {
 public:
     // The display starts in the text mode that was active at start-up
@@ -50,6 +59,10 @@ public:
     void drawLine(int x1, int y1, int x2, int y2, int attribute);
     void drawBox(int x1, int y1, int x2, int y2, int attribute);
     void fillBox(int x1, int y1, int x2, int y2, int attribute);
+    // Each box as fillBox fills it, in order, and the area they span touched
+    // once: a row of cells changed by an editing command is one step, not
+    // one a cell.
+    void fillBoxes(std::span<const FilledBox> boxes);
     void plotPixel(int x, int y, int attribute);
     void captureImage(int x1, int y1, int x2, int y2, std::span<std::uint16_t> buffer);
     void putImageXor(int x, int y, std::span<const std::uint16_t> buffer);

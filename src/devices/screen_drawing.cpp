@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "devices/screen.h"
 
@@ -97,23 +98,69 @@ void Screen::drawBox(int x1, int y1, int x2, int y2, int attribute) {
     touched(activePage_, x1, y1, x2, y2);
 }
 
+namespace {
+
+// `count` pixels from `at` take the attribute. The boxes of cells are a few
+// pixels wide, where a call of memset costs more than the pixels: two
+// stores that overlap cover up to twice their width.
+void fillPixels(std::uint8_t* at, std::size_t count, std::uint8_t attribute) {
+    const auto store = [at, count](auto pattern) {
+        std::memcpy(at, &pattern, sizeof pattern);
+        std::memcpy(at + count - sizeof pattern, &pattern, sizeof pattern);
+    };
+    if (count > 16) {
+        std::memset(at, attribute, count);
+    } else if (count >= 8) {
+        store(static_cast<std::uint64_t>(0x0101010101010101u * attribute));
+    } else if (count >= 4) {
+        store(static_cast<std::uint32_t>(0x01010101u * attribute));
+    } else if (count >= 2) {
+        store(static_cast<std::uint16_t>(0x0101u * attribute));
+    } else if (count == 1) {
+        *at = attribute;
+    }
+}
+
+}  // namespace
+
 void Screen::fillBox(int x1, int y1, int x2, int y2, int attribute) {
+    const FilledBox box{x1, y1, x2, y2, attribute};
+    fillBoxes(std::span(&box, 1));
+}
+
+void Screen::fillBoxes(std::span<const FilledBox> boxes) {
     requireGraphicsMode();
-    const std::uint8_t a = pixelAttribute(attribute);
-    const int top = std::max(std::min(y1, y2), 0);
-    const int bottom = std::min(std::max(y1, y2), geometry_.height - 1);
-    const int left = std::max(std::min(x1, x2), 0);
-    const int right = std::min(std::max(x1, x2), geometry_.width - 1);
-    if (top <= bottom && left <= right) {
-        // The rows of a box are the cells of the editing commands: the page
-        // is looked up once, not once a row.
-        const auto stride = static_cast<std::size_t>(geometry_.width);
-        std::uint8_t* row = activePixels() + static_cast<std::size_t>(top) * stride;
-        for (int y = top; y <= bottom; ++y, row += stride) {
-            std::fill(row + left, row + right + 1, a);
+    if (boxes.empty()) {
+        return;
+    }
+    const auto stride = static_cast<std::size_t>(geometry_.width);
+    // The page is looked up once for all the boxes, not once a row.
+    std::uint8_t* const pixels = activePixels();
+    int spanLeft = boxes.front().x1;
+    int spanTop = boxes.front().y1;
+    int spanRight = spanLeft;
+    int spanBottom = spanTop;
+    for (const FilledBox& box : boxes) {
+        const std::uint8_t a = pixelAttribute(box.attribute);
+        const auto [boxLeft, boxRight] = std::minmax(box.x1, box.x2);
+        const auto [boxTop, boxBottom] = std::minmax(box.y1, box.y2);
+        spanLeft = std::min(spanLeft, boxLeft);
+        spanRight = std::max(spanRight, boxRight);
+        spanTop = std::min(spanTop, boxTop);
+        spanBottom = std::max(spanBottom, boxBottom);
+        const int top = std::max(boxTop, 0);
+        const int bottom = std::min(boxBottom, geometry_.height - 1);
+        const int left = std::max(boxLeft, 0);
+        const int right = std::min(boxRight, geometry_.width - 1);
+        if (top <= bottom && left <= right) {
+            const auto count = static_cast<std::size_t>(right - left + 1);
+            std::uint8_t* row = pixels + static_cast<std::size_t>(top) * stride + static_cast<std::size_t>(left);
+            for (int y = top; y <= bottom; ++y, row += stride) {
+                fillPixels(row, count, a);
+            }
         }
     }
-    touched(activePage_, x1, y1, x2, y2);
+    touched(activePage_, spanLeft, spanTop, spanRight, spanBottom);
 }
 
 void Screen::plotPixel(int x, int y, int attribute) {

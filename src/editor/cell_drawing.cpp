@@ -1,5 +1,5 @@
 // Many cells changed at once (a fill, a mirror, an undo, another frame on
-// view): the sprite and the screen take them a run of cells at a time.
+// view): the sprite and the screen take them a row of cells at a time.
 #include <algorithm>
 
 #include "editor/editor.h"
@@ -12,33 +12,9 @@ bool Editor::applyFrame(const Sprite::Cells& after) {
         return false;
     }
     bool changed = false;
-    // A run is cells next to each other in one row that differ and take one
-    // colour. Its cells in the sprite and its preview pixels are one step, as
-    // a single paint's are, so the preview shows the sprite at every dispatch
-    // point; its boxes on the grid are the next.
     for (int row = 0; row < sprite_.height(); ++row) {
-        const auto rowStart = static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
-        const std::uint8_t* const wanted = after.data() + rowStart;
-        for (int first = 0; first < width;) {
-            // Looked at afresh after each run: a handler run at one of its
-            // dispatch points may have changed cells, or brought another
-            // frame on view.
-            const std::uint8_t* const shown = sprite_.cells().data() + rowStart;
-            while (first < width && wanted[first] == shown[first]) {
-                ++first;
-            }
-            if (first == width) {
-                break;
-            }
-            const std::uint8_t colour = wanted[first];
-            int last = first;
-            while (last + 1 < width && wanted[last + 1] == colour && shown[last + 1] != colour) {
-                ++last;
-            }
-            drawRun(row, first, last, colour);
-            changed = true;
-            first = last + 1;
-        }
+        changed = drawRow(row, after.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width)) ||
+                  changed;
     }
     if (changed) {
         // The grid lines and the cursor over the boxes, as a paint ends.
@@ -47,24 +23,50 @@ bool Editor::applyFrame(const Sprite::Cells& after) {
     return changed;
 }
 
+bool Editor::drawRow(int row, const std::uint8_t* wanted) {
+    devices::Screen& preview = screen();
+    // The row's runs are found after that dispatch point: a handler run there
+    // may have changed cells, or brought another frame on view. A run is
+    // cells next to each other that differ and take one colour. The row's
+    // cells in the sprite and its preview pixels are one step, as a single
+    // paint's are, so the preview shows the sprite at every dispatch point;
+    // its boxes on the grid are the next.
+    const int width = sprite_.width();
+    const std::uint8_t* const shown = sprite_.cells().data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
+    previewRuns_.clear();
+    gridBoxes_.clear();
+    const int y = row + layout::previewTop;
+    const int top = layout::cellPitch * row + state_.gridTop;
+    for (int first = 0; first < width;) {
+        while (first < width && wanted[first] == shown[first]) {
+            ++first;
+        }
+        if (first == width) {
+            break;
+        }
+        const std::uint8_t colour = wanted[first];
+        int last = first;
+        while (last + 1 < width && wanted[last + 1] == colour && shown[last + 1] != colour) {
+            ++last;
+        }
+        changeRun(row, first, last, colour);
+        previewRuns_.push_back({first + layout::previewLeft, y, last + layout::previewLeft, y, colour});
+        gridBoxes_.push_back({layout::cellPitch * first + state_.gridLeft, top,
+                              layout::cellPitch * (last + 1) + state_.gridLeft, top + layout::cellPitch, colour});
+        first = last + 1;
+    }
+    if (gridBoxes_.empty()) {
+        return false;
+    }
+    preview.fillBoxes(previewRuns_);
+    screen().fillBoxes(gridBoxes_);
+    return true;
+}
+
 void Editor::applyStep(const HistoryStep& step, bool after) {
     Sprite::Cells cells(sprite_.cells().begin(), sprite_.cells().end());
     step.applyTo(cells, after);
     applyFrame(cells);
-}
-
-void Editor::drawRun(int row, int first, int last, std::uint8_t colour) {
-    devices::Screen& preview = screen();
-    changeRun(row, first, last, colour);
-    const int y = row + layout::previewTop;
-    if (first == last) {
-        preview.plotPixel(first + layout::previewLeft, y, colour);
-    } else {
-        preview.drawLine(first + layout::previewLeft, y, last + layout::previewLeft, y, colour);
-    }
-    const int left = layout::cellPitch * first + state_.gridLeft;
-    const int top = layout::cellPitch * row + state_.gridTop;
-    screen().fillBox(left, top, layout::cellPitch * (last + 1) + state_.gridLeft, top + layout::cellPitch, colour);
 }
 
 void Editor::changeRun(int row, int first, int last, std::uint8_t colour) {

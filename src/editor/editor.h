@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "devices/error.h"
 #include "devices/key_trap.h"
@@ -140,12 +141,14 @@ private:
     void showFrameLabel();
 
     // Many cells at once: the frame on view becomes `after`, and the grid and
-    // the preview show the cells that changed, a run at a time; then the grid
+    // the preview show the cells that changed, a row at a time; then the grid
     // lines and the cursor. Whether any cell changed.
     bool applyFrame(const Sprite::Cells& after);
+    // One row of that: its changed cells in the sprite and the preview, then
+    // their boxes on the grid. `wanted` is the row's cells in `after`.
+    bool drawRow(int row, const std::uint8_t* wanted);
     // The same for a stroke of the history done again (or, not `after`, undone).
     void applyStep(const HistoryStep& step, bool after);
-    void drawRun(int row, int first, int last, std::uint8_t colour);
     // One command's frame as one stroke; no stroke at all when no cell changes.
     void changeAsOneStroke(const Sprite::Cells& after);
 
@@ -214,6 +217,9 @@ private:
     // instruction screen's colour cycle.
     Sprite sprite_;
     StrokeHistory history_;
+    // The runs of the row being drawn, kept so that drawing allocates nothing.
+    std::vector<devices::FilledBox> previewRuns_;
+    std::vector<devices::FilledBox> gridBoxes_;
     // The stroke of the left button, from its press to its release, and
     // that of the Ctrl+arrow presses, while Ctrl stays down.
     std::optional<StrokeScope> buttonStroke_;

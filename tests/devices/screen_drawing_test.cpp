@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "screen_fixture.h"
 #include "support/case_names.h"
@@ -163,6 +164,41 @@ INSTANTIATE_TEST_SUITE_P(Fills, ScreenFill,
                                            Rect{"whollyOff", 640, 0, 700, 100}, Rect{"whollyAbove", 0, -9, 639, -1},
                                            Rect{"onePixel", 639, 349, 639, 349}),
                          rectName);
+
+// The boxes of a row of cells: every width from 1 to 20 pixels (the boxes
+// are filled a few pixels at a time below 17), overlapping ones where the
+// later wins, corners given either way round, and boxes over the page's
+// edges; each pixel checked against a plain fill, box after box.
+TEST_F(ScreenDrawingTest, FilledBoxesOfEveryWidthCoverTheirPixelsInOrder) {
+    constexpr int width = 640;
+    constexpr int height = 350;
+    std::vector<FilledBox> boxes;
+    for (int w = 1; w <= 20; ++w) {
+        const int left = 30 * w - 20;
+        boxes.push_back({left, 10, left + w - 1, 10 + w % 6, 1 + w % 15});
+        boxes.push_back({left + w / 2, 14 + w % 3, left, 12, 15});  // corners swapped, over the first
+    }
+    boxes.push_back({-3, 100, 2, 104, 9});
+    boxes.push_back({636, 345, 650, 360, 12});
+    boxes.push_back({700, 0, 720, 10, 13});  // wholly off the page
+    std::vector<std::uint8_t> expected(static_cast<std::size_t>(width * height), 0);
+    for (const FilledBox& b : boxes) {
+        for (int y = std::min(b.y1, b.y2); y <= std::max(b.y1, b.y2); ++y) {
+            for (int x = std::min(b.x1, b.x2); x <= std::max(b.x1, b.x2); ++x) {
+                if (x >= 0 && x < width && y >= 0 && y < height) {
+                    expected[static_cast<std::size_t>(y * width + x)] = static_cast<std::uint8_t>(b.attribute);
+                }
+            }
+        }
+    }
+    screen.setScreenMode(9);
+    screen.fillBoxes(boxes);
+    const auto view = screen.pageView(0);
+    ASSERT_EQ(view.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(view[i], expected[i]) << "at " << i % width << "," << i / width;
+    }
+}
 
 TEST_F(ScreenDrawingTest, TheHeaderBarFillCoversColumnsZeroTo639OfRows28To30) {
     screen.setScreenMode(9);
