@@ -71,7 +71,7 @@ std::bitset<16> coloursOf(const SpritePixels& p) {
 // The sprite as the preview shows it at the end of a run.
 SpritePixels shown(const TimedHost& host) {
     namespace layout = morv::editor::layout;
-    const morv::platform::Snapshot screen = host.inner().current();
+    const morv::platform::Snapshot screen = host.inner.current();
     return picture([&](int c, int r) { return screen.pixel(layout::previewLeft + c, layout::previewTop + r); });
 }
 
@@ -132,7 +132,7 @@ void timedRuns(benchmark::State& state, const std::vector<SpritePixels>& frames,
         state.SetIterationTime(host.seconds());
         seconds += host.seconds();
         actions += host.actions();
-        if (host.inner().bellCount() != 0 || !ends(shown(host))) {
+        if (host.inner.bellCount() != 0 || !ends(shown(host))) {
             state.SkipWithError("the run did not end with the picture its actions make");
             return;
         }

@@ -14,12 +14,13 @@
 
 #include "platform/headless/headless_host.h"
 #include "platform/host.h"
+#include "support/wrapped_host.h"
 
 namespace morv::bench {
 
-class TimedHost final : public platform::Host {
+class TimedHost final : public testing::WrappedHeadlessHost {
 public:
-    platform::Script& script() { return inner_.script(); }
+    platform::Script& script() { return inner.script(); }
 
     // The items that `add` puts into the script are one measured action.
     template <typename Add>
@@ -36,21 +37,15 @@ public:
     // The measured actions and the time they took, in seconds.
     int actions() const { return actions_; }
     double seconds() const { return std::chrono::duration<double>(spent_).count(); }
-    const platform::HeadlessHost& inner() const { return inner_; }
-
-    void present(const platform::Frame& frame) override { inner_.present(frame); }
-    void pollEvents(platform::EventSink& sink) override { inner_.pollEvents(sink); }
+    
     void waitEvents(platform::EventSink& sink, std::chrono::milliseconds limit) override {
         lap();
-        inner_.waitEvents(sink, limit);
+        WrappedHeadlessHost::waitEvents(sink, limit);
     }
     void idle(platform::EventSink& sink) override {
         lap();
-        inner_.idle(sink);
+        WrappedHeadlessHost::idle(sink);
     }
-    std::int64_t nowMs() override { return inner_.nowMs(); }
-    void beep() override { inner_.beep(); }
-    bool hasMouse() const override { return inner_.hasMouse(); }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -64,7 +59,7 @@ private:
             spent_ += now - asked_;
         }
         asked_ = now;
-        const std::size_t left = inner_.script().items().size();
+        const std::size_t left = inner.script().items().size();
         if (!started_) {
             // The script as written: items after the last measured one too.
             measured_.resize(left, false);
@@ -74,7 +69,6 @@ private:
         item_ = measured_.size() - left;
     }
 
-    platform::HeadlessHost inner_;
     std::vector<bool> measured_;  // by the item's place in the script as written
     int actions_ = 0;
     Clock::duration spent_{};
