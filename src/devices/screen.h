@@ -34,12 +34,11 @@ struct ScreenGeometry {
 };
 
 // One box of Screen::fillBoxes, with the corners and attribute of fillBox.
+// A plain aggregate, so that a row's worth of them on the stack costs nothing
+// until filled in.
 struct FilledBox {
-    int x1 = 0;
-    int y1 = 0;
-    int x2 = 0;
-    int y2 = 0;
-    int attribute = 0;
+    int x1, y1, x2, y2;
+    int attribute;
 };
 
 class Screen {

@@ -1,6 +1,8 @@
 // Many cells changed at once (a fill, a mirror, an undo, another frame on
 // view): the sprite and the screen take them a row of cells at a time.
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "editor/editor.h"
 
@@ -31,10 +33,14 @@ bool Editor::drawRow(int row, const std::uint8_t* wanted) {
     // cells in the sprite and its preview pixels are one step, as a single
     // paint's are, so the preview shows the sprite at every dispatch point;
     // its boxes on the grid are the next.
-    const int width = sprite_.width();
-    const std::uint8_t* const shown = sprite_.cells().data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
-    previewRuns_.clear();
-    gridBoxes_.clear();
+    const int width = std::min(sprite_.width(), spritefile::maxSpriteWidth);
+    const std::uint8_t* const shown =
+        sprite_.cells().data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(sprite_.width());
+    // On the stack, not in the editor: a handler run at the grid's dispatch
+    // point below may draw rows of its own (an undo during a fill).
+    std::array<devices::FilledBox, spritefile::maxSpriteWidth> previewRuns;
+    std::array<devices::FilledBox, spritefile::maxSpriteWidth> gridBoxes;
+    std::size_t runs = 0;
     const int y = row + layout::previewTop;
     const int top = layout::cellPitch * row + state_.gridTop;
     for (int first = 0; first < width;) {
@@ -50,16 +56,17 @@ bool Editor::drawRow(int row, const std::uint8_t* wanted) {
             ++last;
         }
         changeRun(row, first, last, colour);
-        previewRuns_.push_back({first + layout::previewLeft, y, last + layout::previewLeft, y, colour});
-        gridBoxes_.push_back({layout::cellPitch * first + state_.gridLeft, top,
-                              layout::cellPitch * (last + 1) + state_.gridLeft, top + layout::cellPitch, colour});
+        previewRuns[runs] = {first + layout::previewLeft, y, last + layout::previewLeft, y, colour};
+        gridBoxes[runs] = {layout::cellPitch * first + state_.gridLeft, top,
+                           layout::cellPitch * (last + 1) + state_.gridLeft, top + layout::cellPitch, colour};
+        ++runs;
         first = last + 1;
     }
-    if (gridBoxes_.empty()) {
+    if (runs == 0) {
         return false;
     }
-    preview.fillBoxes(previewRuns_);
-    screen().fillBoxes(gridBoxes_);
+    preview.fillBoxes(std::span(previewRuns.data(), runs));
+    screen().fillBoxes(std::span(gridBoxes.data(), runs));
     return true;
 }
 

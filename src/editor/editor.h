@@ -217,9 +217,6 @@ private:
     // instruction screen's colour cycle.
     Sprite sprite_;
     StrokeHistory history_;
-    // The runs of the row being drawn, kept so that drawing allocates nothing.
-    std::vector<devices::FilledBox> previewRuns_;
-    std::vector<devices::FilledBox> gridBoxes_;
     // The stroke of the left button, from its press to its release, and
     // that of the Ctrl+arrow presses, while Ctrl stays down.
     std::optional<StrokeScope> buttonStroke_;
