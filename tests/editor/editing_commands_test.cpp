@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/editor_state.h"
 #include "spritefile/file_system.h"
 #include "support/editor_fixture.h"
 #include "support/sprite_bytes.h"
@@ -311,6 +312,52 @@ TEST(EditingCommands, EachRunOfCtrlArrowsIsOneStroke) {
     };
     EXPECT_EQ(edit({"0000"}, keys).saved, fileOf({"0111"}));
     EXPECT_EQ(edit({"0000"}, keys, true).saved, fileOf({"0110"}));
+}
+
+// Keys that arrive together run one inside another: each handler after the
+// first runs at a dispatch point of the one before, before that one has
+// drawn its cells (an undo inside a fill, a mirror inside a shift). Every
+// cell's box on the grid shows the colour of its preview pixel at the end,
+// and the saved file is that picture.
+TEST(EditingCommands, KeysArrivingTogetherLeaveTheGridShowingTheSprite) {
+    const Picture start = {
+        "0123456",
+        "789ABCD",
+        "EF01234",
+        "56789AB",
+        "CDEF012",
+    };
+    const int width = widthOf(start);
+    const int height = heightOf(start);
+    for (const Keys& burst : std::vector<Keys>{
+             [](platform::Script& s) { s.press(keyH).press(keyV).press(keyF).press(keyR); },
+             [](platform::Script& s) { s.press(keyF).press(keyZ, ctrl).press(keyH).press(keyV); },
+             [](platform::Script& s) { s.press(keyH).press(keys::right, shift).press(keyZ, ctrl).press(keyV); },
+         }) {
+        const TempDir dir;
+        platform::HeadlessHost host;
+        platform::Script& s = host.script();
+        s.press(keys::space);
+        s.together(burst);
+        s.idle(4).checkpoint("edited").press(keys::f(3)).line("y").line(dir.file("s.spr")).press(keys::escape);
+        spritefile::PosixFileSystem files;
+        EXPECT_TRUE(runEditor(host, files, pixelsOf(start)).scriptExhausted());
+        const platform::Snapshot& shot = host.checkpoint("edited");
+        for (int r = 0; r < height; ++r) {
+            for (int c = 0; c < width; ++c) {
+                // Inside the box, away from its grid lines and the cursor's outline.
+                const int gridX = editor::layout::gridLeft + editor::layout::cellPitch * c + 2;
+                const int gridY = editor::layout::gridTop + editor::layout::cellPitch * r + 2;
+                ASSERT_EQ(shot.pixel(gridX, gridY),
+                          shot.pixel(editor::layout::previewLeft + c, editor::layout::previewTop + r))
+                    << "cell " << c << "," << r;
+            }
+        }
+        const Bytes saved = readBytes(dir.file("s.spr"));
+        EXPECT_EQ(saved, expectedSpriteFile(width, height, [&](int c, int r) {
+                      return shot.pixel(editor::layout::previewLeft + c, editor::layout::previewTop + r);
+                  }));
+    }
 }
 
 TEST(EditingCommands, PickTakesTheCursorCellsColour) {
