@@ -1,5 +1,5 @@
 // A promise a fuzz target holds the code to: a broken one names itself on
-// the error stream and aborts, which libFuzzer and the seed runner both
+// the error stream and aborts, which libFuzzer and the corpus runner both
 // report as a crash with the input that caused it.
 #pragma once
 
