@@ -9,19 +9,6 @@ namespace morv::editor {
 
 namespace {
 
-// The sprite's cells with cell (c, r) taken from the cell `source(c, r)` names.
-template <typename Source>
-Sprite::Cells rearranged(const Sprite& sprite, Source source) {
-    Sprite::Cells after(static_cast<std::size_t>(sprite.cellCount()));
-    for (int r = 0; r < sprite.height(); ++r) {
-        for (int c = 0; c < sprite.width(); ++c) {
-            const Cell from = source(c, r);
-            after[static_cast<std::size_t>(sprite.cellIndex(c, r))] = sprite.at(from.column, from.row);
-        }
-    }
-    return after;
-}
-
 int wrapped(int value, int size) { return ((value % size) + size) % size; }
 
 // The cells of a row are looked at eight a step, the first in memory the
@@ -114,21 +101,45 @@ Sprite::Cells replaceColour(const Sprite& sprite, std::uint8_t from, std::uint8_
     return after;
 }
 
+// These move whole rows, or a row's cells in order, so each is a copy a row.
+
 Sprite::Cells mirrorLeftRight(const Sprite& sprite) {
-    return rearranged(sprite, [&](int c, int r) { return Cell{sprite.width() - 1 - c, r}; });
+    Sprite::Cells after(sprite.cells().begin(), sprite.cells().end());
+    const auto width = static_cast<std::ptrdiff_t>(sprite.width());
+    for (auto row = after.begin(); width > 0 && row != after.end(); row += width) {
+        std::reverse(row, row + width);
+    }
+    return after;
 }
 
 Sprite::Cells mirrorTopBottom(const Sprite& sprite) {
-    return rearranged(sprite, [&](int c, int r) { return Cell{c, sprite.height() - 1 - r}; });
+    Sprite::Cells after(sprite.cells().size());
+    const std::span<const std::uint8_t> cells = sprite.cells();
+    const auto width = static_cast<std::size_t>(sprite.width());
+    for (int r = 0; r < sprite.height(); ++r) {
+        const std::size_t from = static_cast<std::size_t>(sprite.height() - 1 - r) * width;
+        std::copy_n(cells.begin() + static_cast<std::ptrdiff_t>(from), width,
+                    after.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(r) * width));
+    }
+    return after;
 }
 
 Sprite::Cells shiftWrapped(const Sprite& sprite, int columns, int rows) {
     if (sprite.cellCount() == 0) {
         return {};
     }
-    return rearranged(sprite, [&](int c, int r) {
-        return Cell{wrapped(c - columns, sprite.width()), wrapped(r - rows, sprite.height())};
-    });
+    Sprite::Cells after(sprite.cells().size());
+    const std::span<const std::uint8_t> cells = sprite.cells();
+    const int width = sprite.width();
+    // Cell c of a row takes cell c - columns of its source row: the row
+    // begins with the source's last `shift` cells.
+    const int shift = wrapped(columns, width);
+    for (int r = 0; r < sprite.height(); ++r) {
+        const auto from = cells.begin() + static_cast<std::ptrdiff_t>(wrapped(r - rows, sprite.height())) * width;
+        std::rotate_copy(from, from + (width - shift), from + width,
+                         after.begin() + static_cast<std::ptrdiff_t>(r) * width);
+    }
+    return after;
 }
 
 std::vector<Cell> lineCells(Cell from, Cell to) {
