@@ -62,6 +62,11 @@ public:
     // once: a row of cells changed by an editing command is one step, not
     // one a cell.
     void fillBoxes(std::span<const FilledBox> boxes);
+    // Every row from y1 to y2 takes `attributes` from column x on, one a
+    // pixel, each masked as fillBox masks its attribute, and clipped to the
+    // page: a row of cells of many colours is laid down once and copied to
+    // the rows below, not drawn as a box a cell.
+    void fillRows(int x, int y1, int y2, std::span<const std::uint8_t> attributes);
     void plotPixel(int x, int y, int attribute);
     void captureImage(int x1, int y1, int x2, int y2, std::span<std::uint16_t> buffer);
     void putImageXor(int x, int y, std::span<const std::uint16_t> buffer);

@@ -163,6 +163,35 @@ void Screen::fillBoxes(std::span<const FilledBox> boxes) {
     touched(activePage_, spanLeft, spanTop, spanRight, spanBottom);
 }
 
+void Screen::fillRows(int x, int y1, int y2, std::span<const std::uint8_t> attributes) {
+    requireGraphicsMode();
+    if (y1 > y2) {
+        std::swap(y1, y2);
+    }
+    const auto count = static_cast<int>(attributes.size());
+    const int left = std::max(x, 0);
+    const int right = std::min(x + count, geometry_.width);  // excluded
+    const int top = std::max(y1, 0);
+    const int bottom = std::min(y2, geometry_.height - 1);
+    if (count == 0 || left >= right || top > bottom) {
+        return;
+    }
+    const auto stride = static_cast<std::size_t>(geometry_.width);
+    const auto length = static_cast<std::size_t>(right - left);
+    std::uint8_t* const first = activePixels() + static_cast<std::size_t>(top) * stride + static_cast<std::size_t>(left);
+    const auto mask = static_cast<std::uint8_t>(geometry_.highestAttribute);
+    const std::uint8_t* from = attributes.data() + (left - x);
+    for (std::size_t i = 0; i < length; ++i) {
+        first[i] = static_cast<std::uint8_t>(from[i] & mask);
+    }
+    std::uint8_t* row = first;
+    for (int y = top + 1; y <= bottom; ++y) {
+        row += stride;
+        std::memcpy(row, first, length);
+    }
+    touched(activePage_, left, top, right - 1, bottom);
+}
+
 void Screen::plotPixel(int x, int y, int attribute) {
     requireGraphicsMode();
     if (x < 0 || x >= geometry_.width || y < 0 || y >= geometry_.height) {

@@ -2,6 +2,7 @@
 // view): the sprite and the screen take them a row of cells at a time.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <span>
 
 #include "editor/editor.h"
@@ -33,16 +34,14 @@ bool Editor::drawRow(int row, const std::uint8_t* wanted) {
     // cells in the sprite and its preview pixels are one step, as a single
     // paint's are, so the preview shows the sprite at every dispatch point;
     // its boxes on the grid are the next.
-    const int width = std::min(sprite_.width(), spritefile::maxSpriteWidth);
-    const std::uint8_t* const shown =
-        sprite_.cells().data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(sprite_.width());
-    // On the stack, not in the editor: a handler run at the grid's dispatch
-    // point below may draw rows of its own (an undo during a fill).
-    std::array<devices::FilledBox, spritefile::maxSpriteWidth> previewRuns;
-    std::array<devices::FilledBox, spritefile::maxSpriteWidth> gridBoxes;
+    int width = std::min(sprite_.width(), spritefile::maxSpriteWidth);
+    const std::uint8_t* shown = rowOfCells(row);
+    // The first few runs, as boxes; past them only the span they lie in.
+    std::array<devices::FilledBox, 2> boxes;
     std::size_t runs = 0;
-    const int y = row + layout::previewTop;
     const int top = layout::cellPitch * row + state_.gridTop;
+    int spanFirst = width;
+    int spanLast = -1;
     for (int first = 0; first < width;) {
         while (first < width && wanted[first] == shown[first]) {
             ++first;
@@ -56,18 +55,57 @@ bool Editor::drawRow(int row, const std::uint8_t* wanted) {
             ++last;
         }
         changeRun(row, first, last, colour);
-        previewRuns[runs] = {first + layout::previewLeft, y, last + layout::previewLeft, y, colour};
-        gridBoxes[runs] = {layout::cellPitch * first + state_.gridLeft, top,
+        if (runs < boxes.size()) {
+            boxes[runs] = {layout::cellPitch * first + state_.gridLeft, top,
                            layout::cellPitch * (last + 1) + state_.gridLeft, top + layout::cellPitch, colour};
+        }
         ++runs;
+        spanFirst = std::min(spanFirst, first);
+        spanLast = last;
         first = last + 1;
     }
-    if (runs == 0) {
+    if (spanLast < 0) {
         return false;
     }
-    preview.fillBoxes(std::span(previewRuns.data(), runs));
-    screen().fillBoxes(std::span(gridBoxes.data(), runs));
+    // The preview's pixels from the first changed cell to the last, as the
+    // sprite holds them: those between that did not change show what they
+    // showed.
+    const auto drawSpan = [&](devices::Screen& on, auto draw) {
+        width = std::min(sprite_.width(), spritefile::maxSpriteWidth);
+        if (row < sprite_.height() && spanFirst < width) {
+            draw(on, rowOfCells(row), std::min(spanLast, width - 1));
+        }
+    };
+    drawSpan(preview, [&](devices::Screen& on, const std::uint8_t* cells, int last) {
+        on.fillRows(layout::previewLeft + spanFirst, row + layout::previewTop, row + layout::previewTop,
+                    std::span(cells + spanFirst, static_cast<std::size_t>(last - spanFirst + 1)));
+    });
+    devices::Screen& grid = screen();
+    if (runs <= boxes.size()) {
+        // A row of few runs (a fill's, a line's) is their boxes.
+        grid.fillBoxes(std::span(boxes.data(), runs));
+        return true;
+    }
+    // A row of many (detail mirrored, another frame) is one row of pixels
+    // copied down, which costs less than a box a cell: each box is cellPitch
+    // + 1 pixels wide and overlaps the next by the grid line between them,
+    // which the next box's colour covers as when they are drawn one by one.
+    // It is composed after that dispatch point, from the sprite as that left
+    // it: a handler run there (a paint, an undo) drew cells of its own.
+    drawSpan(grid, [&](devices::Screen& on, const std::uint8_t* cells, int last) {
+        constexpr int boxWidth = layout::cellPitch + 1;
+        std::array<std::uint8_t, layout::cellPitch * spritefile::maxSpriteWidth + 1> pixels{};
+        for (int c = spanFirst; c <= last; ++c) {
+            std::memset(pixels.data() + layout::cellPitch * (c - spanFirst), cells[c], boxWidth);
+        }
+        on.fillRows(layout::cellPitch * spanFirst + state_.gridLeft, top, top + layout::cellPitch,
+                    std::span(pixels.data(), static_cast<std::size_t>(layout::cellPitch * (last - spanFirst + 1) + 1)));
+    });
     return true;
+}
+
+const std::uint8_t* Editor::rowOfCells(int row) const {
+    return sprite_.cells().data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(sprite_.width());
 }
 
 void Editor::applyStep(const HistoryStep& step, bool after) {

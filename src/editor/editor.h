@@ -147,6 +147,8 @@ private:
     // One row of that: its changed cells in the sprite and the preview, then
     // their boxes on the grid. `wanted` is the row's cells in `after`.
     bool drawRow(int row, const std::uint8_t* wanted);
+    // The cells of one row of the sprite on view.
+    const std::uint8_t* rowOfCells(int row) const;
     // The same for a stroke of the history done again (or, not `after`, undone).
     void applyStep(const HistoryStep& step, bool after);
     // One command's frame as one stroke; no stroke at all when no cell changes.

@@ -200,6 +200,40 @@ TEST_F(ScreenDrawingTest, FilledBoxesOfEveryWidthCoverTheirPixelsInOrder) {
     }
 }
 
+TEST_F(ScreenDrawingTest, FilledRowsTakeTheirPixelsOnEveryRowClippedAndMasked) {
+    constexpr int width = 640;
+    constexpr int height = 350;
+    const std::vector<std::uint8_t> attributes = {1, 2, 3, 0x1F, 4, 5, 0xF6};
+    struct Rows {
+        int x, y1, y2;
+    };
+    const std::vector<Rows> calls = {
+        {-2, 347, 352},  // off the left and the bottom
+        {636, 5, 3},     // rows swapped, off the right
+        {100, 20, 20},   // one row
+        {700, 0, 9},     // wholly off the page
+        {-20, 40, 41},
+    };
+    std::vector<std::uint8_t> expected(static_cast<std::size_t>(width * height), 0);
+    screen.setScreenMode(9);
+    for (const Rows& call : calls) {
+        for (int y = std::min(call.y1, call.y2); y <= std::max(call.y1, call.y2); ++y) {
+            for (std::size_t i = 0; i < attributes.size(); ++i) {
+                const int x = call.x + static_cast<int>(i);
+                if (x >= 0 && x < width && y >= 0 && y < height) {
+                    expected[static_cast<std::size_t>(y * width + x)] = attributes[i] & 0x0F;
+                }
+            }
+        }
+        screen.fillRows(call.x, call.y1, call.y2, attributes);
+    }
+    const auto view = screen.pageView(0);
+    ASSERT_EQ(view.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(view[i], expected[i]) << "at " << i % width << "," << i / width;
+    }
+}
+
 TEST_F(ScreenDrawingTest, TheHeaderBarFillCoversColumnsZeroTo639OfRows28To30) {
     screen.setScreenMode(9);
     screen.fillBox(0, 28, 640, 30, 7);

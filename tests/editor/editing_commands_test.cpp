@@ -21,7 +21,8 @@ namespace {
 namespace keys = platform::keys;
 using Keys = std::function<void(platform::Script&)>;
 
-constexpr platform::PcKey keyF{0x21}, keyR{0x13}, keyH{0x23}, keyV{0x2F}, keyP{0x19}, keyL{0x26}, keyZ{0x2C};
+constexpr platform::PcKey keyF{0x21}, keyR{0x13}, keyH{0x23}, keyV{0x2F}, keyP{0x19}, keyL{0x26}, keyZ{0x2C},
+    keyY{0x15};
 const platform::KeyModifiers shift{.shift = true};
 const platform::KeyModifiers ctrl{.ctrl = true};
 
@@ -357,6 +358,54 @@ TEST(EditingCommands, KeysArrivingTogetherLeaveTheGridShowingTheSprite) {
         EXPECT_EQ(saved, expectedSpriteFile(width, height, [&](int c, int r) {
                       return shot.pixel(editor::layout::previewLeft + c, editor::layout::previewTop + r);
                   }));
+    }
+}
+
+// The screen a command leaves is the one opening its result gives: every
+// box, grid line, the cursor's outline and the preview, whether a row changed
+// in a few runs of one colour or in cells of colours of their own.
+TEST(EditingCommands, ManyCellsChangedShowAsOpeningTheResultShowsThem) {
+    const Picture start = {
+        "0123456", "7777AB7", "EF01234", "5555555", "C9EF912", "3333338",
+    };
+    const auto screenAfter = [](const Picture& opened, const Keys& keys) {
+        platform::HeadlessHost host;
+        host.script().press(keys::space);
+        keys(host.script());
+        host.script().idle(2).checkpoint("shown").press(keys::escape);
+        spritefile::PosixFileSystem files;
+        EXPECT_TRUE(runEditor(host, files, pixelsOf(opened)).scriptExhausted());
+        return host.checkpoint("shown");
+    };
+    const auto previewOf = [&](const platform::Snapshot& shot) {
+        Picture p(start.size(), std::string(start[0].size(), '0'));
+        for (int r = 0; r < heightOf(start); ++r) {
+            for (int c = 0; c < widthOf(start); ++c) {
+                p[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] =
+                    "0123456789ABCDEF"[shot.pixel(editor::layout::previewLeft + c, editor::layout::previewTop + r)];
+            }
+        }
+        return p;
+    };
+    const std::vector<std::pair<const char*, Keys>> commands = {
+        {"H", press(keyH)},
+        {"V", press(keyV)},
+        {"Shift+Right", press(keys::right, shift)},
+        {"Shift+Down", press(keys::down, shift)},
+        {"R", [](platform::Script& s) { s.press(keys::keypadRight).press(keyR).press(keys::keypadLeft); }},
+        {"H then Ctrl+Z", [](platform::Script& s) { s.press(keyH).press(keyZ, ctrl); }},
+        {"V then Ctrl+Z, Ctrl+Y", [](platform::Script& s) { s.press(keyV).press(keyZ, ctrl).press(keyY, ctrl); }},
+    };
+    for (const auto& [what, keys] : commands) {
+        const platform::Snapshot edited = screenAfter(start, keys);
+        const Picture result = previewOf(edited);
+        const platform::Snapshot opened = screenAfter(result, [](platform::Script&) {});
+        ASSERT_EQ(edited.pixels.size(), opened.pixels.size()) << what;
+        for (std::size_t i = 0; i < opened.pixels.size(); ++i) {
+            ASSERT_EQ(edited.pixels[i], opened.pixels[i])
+                << what << ": pixel " << i % static_cast<std::size_t>(opened.width) << ","
+                << i / static_cast<std::size_t>(opened.width);
+        }
     }
 }
 
