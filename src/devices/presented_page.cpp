@@ -94,11 +94,37 @@ bool differsInEveryFour(const std::uint8_t* now, const std::uint8_t* was) {
     return !anyLaneSet(alikeLanes);
 }
 
+// Bit 8i set for each pixel i of the eight from the two places on that
+// differs, the first in memory the lowest byte of the word.
+static_assert(std::endian::native == std::endian::little);
+std::uint64_t differingBytes(const std::uint8_t* now, const std::uint8_t* was) {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    std::memcpy(&a, now, 8);
+    std::memcpy(&b, was, 8);
+    std::uint64_t x = a ^ b;
+    x |= x >> 4;
+    x |= x >> 2;
+    x |= x >> 1;
+    return x & 0x0101010101010101u;
+}
+
+// Bit i set where pixel i of the 64 from the two places on differs: each
+// eight's bits gathered into one byte by a multiplication.
+std::uint64_t differenceBits(const std::uint8_t* now, const std::uint8_t* was) {
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i) {
+        bits |= ((differingBytes(now + 8 * i, was + 8 * i) * 0x0102040810204080u) >> 56) << (8 * i);
+    }
+    return bits;
+}
+
 // The last difference of the run that begins with the one at `c`: the run
 // goes on while the next difference is at most joinGap pixels further on.
 // A row that differs almost all along (a fill, a mirror) is passed over 32
-// pixels a step where each four of them hold a difference; elsewhere eight
-// pixels are looked at together, a word a step.
+// pixels a step where each four of them hold a difference; elsewhere 64
+// pixels are looked at together, a bit a pixel, and the row's last few
+// eight a step, then one.
 int endOfRun(const std::uint8_t* now, const std::uint8_t* was, int c, int end) {
     int last = c;
     int k = c + 1;
@@ -115,17 +141,29 @@ int endOfRun(const std::uint8_t* now, const std::uint8_t* was, int c, int end) {
             }
             continue;
         }
+        if (k + 64 <= end) {
+            const std::uint64_t different = differenceBits(now + k, was + k);
+            // Bit i set where pixel k + i is at most joinGap past an earlier
+            // difference, so joins the run if it differs: those up to
+            // joinGap past `last`, and those one to eight past one of the 64.
+            static_assert(joinGap == 8);
+            std::uint64_t near = different << 1;
+            near |= near << 1;
+            near |= near << 2;
+            near |= near << 4;
+            near |= (std::uint64_t{2} << (last + joinGap - k)) - 1;
+            if (near == ~std::uint64_t{0}) {
+                last = k + 63 - std::countl_zero(different);
+                k += 64;
+                continue;
+            }
+            // The first pixel further than that from every difference before
+            // it ends the run at the last of them.
+            const std::uint64_t before = different & ((std::uint64_t{1} << std::countr_zero(~near)) - 1);
+            return before == 0 ? last : k + 63 - std::countl_zero(before);
+        }
         if (k + 8 <= end) {
-            std::uint64_t a = 0;
-            std::uint64_t b = 0;
-            std::memcpy(&a, now + k, 8);
-            std::memcpy(&b, was + k, 8);
-            // Bit 8i is set for each byte i that differs, lowest byte first.
-            std::uint64_t x = a ^ b;
-            x |= x >> 4;
-            x |= x >> 2;
-            x |= x >> 1;
-            x &= 0x0101010101010101u;
+            const std::uint64_t x = differingBytes(now + k, was + k);
             if (x != 0) {
                 const int firstDifferent = k + std::countr_zero(x) / 8;
                 if (firstDifferent - last > joinGap) {
