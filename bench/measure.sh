@@ -198,7 +198,9 @@ start() {
 
 for p in "${present[@]}"; do
     fd_file=$work/display-$p
-    taskset -c "$(core "$p" 0)" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" \
+    # -noreset: the server keeps the settings below, and a program starting
+    # as the last one's client leaves is not refused while it starts over.
+    taskset -c "$(core "$p" 0)" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fd_file" \
         >"$work/xvfb-$p.log" 2>&1 &
     pids+=($!)
     for _ in $(seq 200); do

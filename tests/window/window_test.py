@@ -343,10 +343,12 @@ class Session:
     def start_x_server(self):
         # Xvfb picks a free display number itself and writes it to a pipe, so
         # servers started at the same moment by other test runs never collide.
+        # Without -noreset the server starts over each time its last client
+        # leaves (the probe below, a tool): a connection made then is refused.
         read_end, write_end = os.pipe()
         log = open(os.path.join(self.workdir, 'xvfb.log'), 'wb')
         proc = subprocess.Popen(['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1280x1024x24',
-                                 '-nolisten', 'tcp'],
+                                 '-nolisten', 'tcp', '-noreset'],
                                 stdin=subprocess.DEVNULL, stdout=log, stderr=log, pass_fds=(write_end,))
         log.close()
         os.close(write_end)
