@@ -173,21 +173,29 @@ std::vector<CellChange> HistoryStep::changes() const {
 
 void HistoryStep::applyTo(std::span<std::uint8_t> picture, bool after) const {
     const int shift = after ? 0 : 4;
+    // Plain pointers: a byte stored through the picture could, for all the
+    // compiler knows, be part of the vectors, whose ends would then be
+    // loaded again for every cell, and the loop not done in vectors.
+    const std::uint8_t* const colour = colours.data();
+    std::uint8_t* const to = picture.data();
     if (cells.empty()) {
         // Every cell, one byte each; a cell not changed has the same colour
         // twice (0 and 0 for one not painted) and keeps its own.
         if (colours.size() == picture.size()) {
-            for (std::size_t k = 0; k < colours.size(); ++k) {
-                const std::uint8_t c = colours[k];
+            const std::size_t count = colours.size();
+            for (std::size_t k = 0; k < count; ++k) {
+                const std::uint8_t c = colour[k];
                 const bool changed = (c >> 4) != (c & 0x0F);
-                picture[k] = changed ? static_cast<std::uint8_t>((c >> shift) & 0x0F) : picture[k];
+                to[k] = changed ? static_cast<std::uint8_t>((c >> shift) & 0x0F) : to[k];
             }
         }
         return;
     }
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-        if (cells[k] < picture.size()) {
-            picture[cells[k]] = static_cast<std::uint8_t>((colours[k] >> shift) & 0x0F);
+    const std::uint16_t* const cell = cells.data();
+    const std::size_t count = cells.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (cell[k] < picture.size()) {
+            to[cell[k]] = static_cast<std::uint8_t>((colour[k] >> shift) & 0x0F);
         }
     }
 }
