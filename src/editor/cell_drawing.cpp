@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 
+#include "editor/cell_rows.h"
 #include "editor/editor.h"
 
 namespace morv::editor {
@@ -42,18 +43,10 @@ bool Editor::drawRow(int row, const std::uint8_t* wanted) {
     const int top = layout::cellPitch * row + state_.gridTop;
     int spanFirst = width;
     int spanLast = -1;
-    for (int first = 0; first < width;) {
-        while (first < width && wanted[first] == shown[first]) {
-            ++first;
-        }
-        if (first == width) {
-            break;
-        }
+    for (int first = cell_rows::firstDifferent(wanted, shown, 0, width); first < width;
+         first = cell_rows::firstDifferent(wanted, shown, first, width)) {
         const std::uint8_t colour = wanted[first];
-        int last = first;
-        while (last + 1 < width && wanted[last + 1] == colour && shown[last + 1] != colour) {
-            ++last;
-        }
+        const int last = cell_rows::endOfChange(wanted, shown, first + 1, width, colour) - 1;
         changeRun(row, first, last, colour);
         if (runs < boxes.size()) {
             boxes[runs] = {layout::cellPitch * first + state_.gridLeft, top,

@@ -1,52 +1,16 @@
 #include "editor/sprite_edits.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 #include <cstring>
+
+#include "editor/cell_rows.h"
 
 namespace morv::editor {
 
 namespace {
 
 int wrapped(int value, int size) { return ((value % size) + size) % size; }
-
-// The cells of a row are looked at eight a step, the first in memory the
-// lowest byte of the word.
-static_assert(std::endian::native == std::endian::little);
-constexpr std::uint64_t eachByte(std::uint8_t value) { return 0x0101010101010101u * value; }
-
-// The first of the cells from `from` to before `to` that is not `colour`,
-// or `to`.
-int firstNotOf(const std::uint8_t* cells, int from, int to, std::uint8_t colour) {
-    for (; from + 8 <= to; from += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, cells + from, 8);
-        if (const std::uint64_t other = word ^ eachByte(colour); other != 0) {
-            return from + std::countr_zero(other) / 8;
-        }
-    }
-    while (from < to && cells[from] == colour) {
-        ++from;
-    }
-    return from;
-}
-
-// The last of the cells from `from` to before `to` that is not `colour`, or
-// from - 1.
-int lastNotOf(const std::uint8_t* cells, int from, int to, std::uint8_t colour) {
-    for (; to - 8 >= from; to -= 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, cells + to - 8, 8);
-        if (const std::uint64_t other = word ^ eachByte(colour); other != 0) {
-            return to - 8 + (63 - std::countl_zero(other)) / 8;
-        }
-    }
-    while (to > from && cells[to - 1] == colour) {
-        --to;
-    }
-    return to - 1;
-}
 
 }  // namespace
 
@@ -72,8 +36,8 @@ Sprite::Cells floodFill(const Sprite& sprite, int column, int row, std::uint8_t 
         if (cells[seed.column] != target) {
             continue;
         }
-        const int left = lastNotOf(cells, 0, seed.column, target) + 1;
-        const int right = firstNotOf(cells, seed.column + 1, width, target) - 1;
+        const int left = cell_rows::lastNotOf(cells, 0, seed.column, target) + 1;
+        const int right = cell_rows::firstNotOf(cells, seed.column + 1, width, target) - 1;
         std::fill(cells + left, cells + right + 1, colour);
         for (const int r : {seed.row - 1, seed.row + 1}) {
             if (r < 0 || r >= height) {
@@ -87,7 +51,7 @@ Sprite::Cells floodFill(const Sprite& sprite, int column, int row, std::uint8_t 
                 }
                 c = static_cast<int>(static_cast<const std::uint8_t*>(joined) - next);
                 seeds.push_back({c, r});
-                c = firstNotOf(next, c + 1, right + 1, target);
+                c = cell_rows::firstNotOf(next, c + 1, right + 1, target);
             }
         }
     }
