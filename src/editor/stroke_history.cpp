@@ -76,24 +76,50 @@ void StrokeHistory::record(std::size_t first, std::span<const std::uint8_t> befo
 void StrokeHistory::finishStroke() {
     open_ = false;
     const auto changedCell = [](std::uint16_t c) { return ((c >> 4) & 0x0F) != (c & 0x0F); };
+    // What a cell keeps in the run form: 0 for a cell not changed, so that
+    // those between changed ones make runs too.
+    const auto keptByte = [&changedCell](std::uint16_t c) {
+        return changedCell(c) ? static_cast<std::uint8_t>(c) : std::uint8_t{0};
+    };
     std::size_t changed = 0;
+    std::size_t runs = 0;  // counted when every cell is read
     if (listed_) {
         for (const std::uint16_t cell : painted_) {
             changed += changedCell(painting_[cell]) ? 1 : 0;
         }
     } else {
         // A cell not painted (0) has equal colours.
-        for (const std::uint16_t c : painting_) {
-            changed += changedCell(c) ? 1 : 0;
+        std::uint8_t previous = 0;
+        for (std::size_t k = 0; k < painting_.size(); ++k) {
+            const std::uint8_t kept = keptByte(painting_[k]);
+            changed += kept != 0 ? 1 : 0;
+            runs += k == 0 || kept != previous ? 1 : 0;
+            previous = kept;
         }
     }
     Stroke stroke;
     stroke.frame = openFrame_;
-    // Three bytes a changed cell, or one for every cell when that is less.
-    stroke.dense = 3 * changed > static_cast<std::size_t>(cells_);
+    // Three bytes a changed cell, one for every cell, or three a run,
+    // whichever is least: a fill of the whole grid is one run.
+    const std::size_t listedBytes = 3 * changed;
+    const auto everyCellBytes = static_cast<std::size_t>(cells_);
+    const bool inRuns = !listed_ && 3 * runs < std::min(listedBytes, everyCellBytes);
+    stroke.form = inRuns ? Stroke::Form::runs
+                         : listedBytes > everyCellBytes ? Stroke::Form::everyCell : Stroke::Form::listed;
     if (changed == 0) {
         // Nothing to keep.
-    } else if (stroke.dense) {
+    } else if (stroke.form == Stroke::Form::runs) {
+        stroke.cells.reserve(runs);
+        stroke.colours.reserve(runs);
+        for (std::size_t k = 0; k < painting_.size();) {
+            const std::uint8_t kept = keptByte(painting_[k]);
+            do {
+                ++k;
+            } while (k < painting_.size() && keptByte(painting_[k]) == kept);
+            stroke.cells.push_back(static_cast<std::uint16_t>(k));
+            stroke.colours.push_back(kept);
+        }
+    } else if (stroke.form == Stroke::Form::everyCell) {
         stroke.colours.resize(static_cast<std::size_t>(cells_));
         if (listed_) {
             for (const std::uint16_t cell : painted_) {
@@ -153,6 +179,7 @@ HistoryStep StrokeHistory::stepOf(const Stroke& stroke) const {
     if (stroke.kind == HistoryStep::Kind::cells) {
         step.cells = stroke.cells;
         step.colours = stroke.colours;
+        step.runs = stroke.form == Stroke::Form::runs;
     } else {
         step.frameCells = stroke.colours;
     }
@@ -161,6 +188,18 @@ HistoryStep StrokeHistory::stepOf(const Stroke& stroke) const {
 
 std::vector<CellChange> HistoryStep::changes() const {
     std::vector<CellChange> changes;
+    if (runs) {
+        int cell = 0;
+        for (std::size_t k = 0; k < colours.size() && k < cells.size(); ++k) {
+            for (; cell < cells[k]; ++cell) {
+                if (colours[k] != 0) {
+                    changes.push_back(
+                        {cell, static_cast<std::uint8_t>(colours[k] >> 4), static_cast<std::uint8_t>(colours[k] & 0x0F)});
+                }
+            }
+        }
+        return changes;
+    }
     for (std::size_t k = 0; k < colours.size(); ++k) {
         const auto before = static_cast<std::uint8_t>(colours[k] >> 4);
         const auto after = static_cast<std::uint8_t>(colours[k] & 0x0F);
@@ -178,6 +217,17 @@ void HistoryStep::applyTo(std::span<std::uint8_t> picture, bool after) const {
     // loaded again for every cell, and the loop not done in vectors.
     const std::uint8_t* const colour = colours.data();
     std::uint8_t* const to = picture.data();
+    if (runs) {
+        std::size_t from = 0;
+        for (std::size_t k = 0; k < colours.size() && k < cells.size(); ++k) {
+            const std::size_t end = std::min<std::size_t>(cells[k], picture.size());
+            if (colour[k] != 0 && from < end) {
+                std::fill(to + from, to + end, static_cast<std::uint8_t>((colour[k] >> shift) & 0x0F));
+            }
+            from = std::max(from, end);
+        }
+        return;
+    }
     if (cells.empty()) {
         // Every cell, one byte each; a cell not changed has the same colour
         // twice (0 and 0 for one not painted) and keeps its own.

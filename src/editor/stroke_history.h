@@ -7,8 +7,10 @@
 // and a stroke keeps each changed cell once, as three bytes while few cells
 // changed and as one byte for every cell of the sprite when that is less, so
 // no stroke takes more than the sprite's cell count in bytes (4,410 for the
-// largest sprite, 4.4 MB for a full history of such strokes). A frame added
-// or taken out keeps that frame's cells, one byte a cell, likewise.
+// largest sprite, 4.4 MB for a full history of such strokes). A stroke of
+// many cells in few runs of one change (a fill, a background replaced) keeps
+// three bytes a run when that is less still. A frame added or taken out keeps
+// that frame's cells, one byte a cell, likewise.
 #pragma once
 
 #include <cstddef>
@@ -47,9 +49,12 @@ struct HistoryStep {
 
     // The stroke as the history keeps it: before << 4 | after, one byte for
     // each of `cells`, or for every cell of the sprite when `cells` is empty
-    // (equal for a cell not changed).
+    // (equal for a cell not changed). Or, when `runs`, one byte for each run
+    // of cells that keep the same byte (0 for cells not changed), and in
+    // `cells` the cell after each run.
     std::vector<std::uint16_t> cells;
     std::vector<std::uint8_t> colours;
+    bool runs = false;
 };
 
 class StrokeHistory {
@@ -102,15 +107,16 @@ public:
     std::size_t storedBytes() const;
 
 private:
-    // A finished stroke: either a list of changed cells or one byte per cell
-    // (before in the high nibble, after in the low one; equal for a cell the
-    // stroke did not change).
+    // A finished stroke: a list of changed cells, one byte per cell (before
+    // in the high nibble, after in the low one; equal for a cell the stroke
+    // did not change), or runs of cells of one byte, as HistoryStep has them.
     struct Stroke {
+        enum class Form { listed, everyCell, runs };
         HistoryStep::Kind kind = HistoryStep::Kind::cells;
         int frame = 0;
-        std::vector<std::uint16_t> cells;   // the list form
+        std::vector<std::uint16_t> cells;   // the listed cells, or where each run ends
         std::vector<std::uint8_t> colours;  // or a whole frame's cells, for a frame added or taken out
-        bool dense = false;
+        Form form = Form::listed;
     };
 
     // The open stroke's cells from `first` on, one for each colour of

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -52,6 +53,54 @@ TEST(StrokeHistory, UndoAndRedoGiveBackTheChangesInEitherForm) {
         ASSERT_TRUE(redone.has_value()) << c.count;
         EXPECT_EQ(sorted(redone->changes()), changes) << c.count;
         EXPECT_FALSE(h.redo().has_value()) << c.count;
+    }
+}
+
+TEST(StrokeHistory, AStrokeOfFewRunsKeepsThreeBytesARun) {
+    // The largest sprite, cell k in colour (k / 7) % 16: a fill's stroke is
+    // one run, a replace of one colour a run for each band of that colour
+    // and each band between; a stroke of many short runs keeps a byte a cell.
+    constexpr int cells = 90 * 49;
+    std::vector<std::uint8_t> start(cells);
+    for (std::size_t k = 0; k < start.size(); ++k) start[k] = static_cast<std::uint8_t>((k / 7) % 16);
+    struct Case {
+        const char* what;
+        std::function<std::uint8_t(std::size_t, std::uint8_t)> after;  // of the cell and its colour
+        std::size_t bytes;
+    };
+    const std::size_t bands = (cells + 6) / 7;
+    const Case cases[] = {
+        {"every cell to one colour", [](std::size_t, std::uint8_t) { return std::uint8_t{9}; }, 3 * bands},
+        {"every cell to colour 0 from 1", [](std::size_t, std::uint8_t c) { return c == 1 ? std::uint8_t{0} : c; },
+         3 * (2 * ((bands + 14) / 16) + 1)},
+        {"the last cell", [](std::size_t k, std::uint8_t c) { return k == cells - 1 ? std::uint8_t{0} : c; }, 3},
+        {"every other cell", [](std::size_t k, std::uint8_t c) { return k % 2 == 0 ? static_cast<std::uint8_t>(c ^ 1) : c; },
+         static_cast<std::size_t>(cells)},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> done = start;
+        StrokeHistory h(cells);
+        h.beginStroke();
+        for (std::size_t k = 0; k < done.size(); ++k) {
+            done[k] = c.after(k, start[k]);
+            h.paint(static_cast<int>(k), start[k], done[k]);
+        }
+        h.endStroke();
+        EXPECT_EQ(h.storedBytes(), c.bytes) << c.what;
+        std::vector<CellChange> expected;
+        for (std::size_t k = 0; k < done.size(); ++k) {
+            if (start[k] != done[k]) expected.push_back({static_cast<int>(k), start[k], done[k]});
+        }
+        const auto undone = h.undo();
+        ASSERT_TRUE(undone.has_value()) << c.what;
+        EXPECT_EQ(undone->changes(), expected) << c.what;
+        std::vector<std::uint8_t> picture = done;
+        undone->applyTo(picture, false);
+        EXPECT_EQ(picture, start) << c.what << ": undone";
+        const auto redone = h.redo();
+        ASSERT_TRUE(redone.has_value()) << c.what;
+        redone->applyTo(picture, true);
+        EXPECT_EQ(picture, done) << c.what << ": done again";
     }
 }
 
