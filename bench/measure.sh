@@ -198,9 +198,10 @@ start() {
 
 for p in "${present[@]}"; do
     fd_file=$work/display-$p
-    # -noreset: the server keeps the settings below, and a program starting
-    # as the last one's client leaves is not refused while it starts over.
-    taskset -c "$(core "$p" 0)" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fd_file" \
+    # -r: no auto-repeat, which would add key presses. Set by 'xset -r' it
+    # did not last: the server starts over, settings and all, each time its
+    # last client leaves.
+    taskset -c "$(core "$p" 0)" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -r 3>"$fd_file" \
         >"$work/xvfb-$p.log" 2>&1 &
     pids+=($!)
     for _ in $(seq 200); do
@@ -212,7 +213,6 @@ for p in "${present[@]}"; do
         exit 1
     fi
     display[$p]=":$(head -n 1 "$fd_file")"
-    DISPLAY=${display[$p]} xset -r  # auto-repeat would add key presses
     home[$p]=$work
 done
 

@@ -321,10 +321,13 @@ TEST(EditingCommands, EachRunOfCtrlArrowsIsOneStroke) {
 // cell's box on the grid shows the colour of its preview pixel at the end,
 // and the saved file is that picture.
 TEST(EditingCommands, KeysArrivingTogetherLeaveTheGridShowingTheSprite) {
+    // Rows of many colours, and rows that a mirror changes in two runs.
     const Picture start = {
+        "0000222",
         "0123456",
         "789ABCD",
         "EF01234",
+        "0022200",
         "56789AB",
         "CDEF012",
     };
