@@ -1,10 +1,14 @@
 #include "editor/stroke_history.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace morv::editor {
 
-StrokeHistory::StrokeHistory(int cells) : cells_(cells < 0 ? 0 : cells), painting_(static_cast<std::size_t>(cells_), 0) {}
+StrokeHistory::StrokeHistory(int cells)
+    : cells_(cells < 0 ? 0 : cells),
+      painting_(static_cast<std::size_t>(cells_), 0),
+      runStarts_(static_cast<std::size_t>(cells_), 0) {}
 
 std::uint64_t StrokeHistory::beginStroke(int frame) {
     if (open_) {
@@ -88,22 +92,38 @@ void StrokeHistory::finishStroke() {
             changed += changedCell(painting_[cell]) ? 1 : 0;
         }
     } else {
-        // A cell not painted (0) has equal colours.
-        std::uint8_t previous = 0;
-        for (std::size_t k = 0; k < painting_.size(); ++k) {
-            const std::uint8_t kept = keptByte(painting_[k]);
-            changed += kept != 0 ? 1 : 0;
-            runs += k == 0 || kept != previous ? 1 : 0;
-            previous = kept;
+        // A cell not painted (0) has equal colours. Loops without a branch
+        // or a carried value but a sum, so that each goes many cells a step.
+        const std::uint16_t* const cells = painting_.data();
+        const std::size_t count = painting_.size();
+        // The sums are 32 bits wide, which vectors widen to at less cost.
+        std::uint8_t* const starts = runStarts_.data();
+        std::uint32_t changedCells = 0;
+        std::uint32_t runCount = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            changedCells += changedCell(cells[k]) ? 1 : 0;
         }
+        if (count > 0) {
+            starts[0] = 1;
+        }
+        for (std::size_t k = 1; k < count; ++k) {
+            starts[k] = keptByte(cells[k]) != keptByte(cells[k - 1]) ? 1 : 0;
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            runCount += starts[k];
+        }
+        changed = changedCells;
+        runs = runCount;
     }
     Stroke stroke;
     stroke.frame = openFrame_;
-    // Three bytes a changed cell, one for every cell, or three a run,
-    // whichever is least: a fill of the whole grid is one run.
+    // Three bytes a changed cell or one for every cell, whichever is less;
+    // or three a run where that is a quarter of it or less (a fill of the
+    // whole grid is one run): the runs cost more to find, and are kept only
+    // where they save much.
     const std::size_t listedBytes = 3 * changed;
     const auto everyCellBytes = static_cast<std::size_t>(cells_);
-    const bool inRuns = !listed_ && 3 * runs < std::min(listedBytes, everyCellBytes);
+    const bool inRuns = !listed_ && 4 * 3 * runs <= std::min(listedBytes, everyCellBytes);
     stroke.form = inRuns ? Stroke::Form::runs
                          : listedBytes > everyCellBytes ? Stroke::Form::everyCell : Stroke::Form::listed;
     if (changed == 0) {
@@ -111,13 +131,24 @@ void StrokeHistory::finishStroke() {
     } else if (stroke.form == Stroke::Form::runs) {
         stroke.cells.reserve(runs);
         stroke.colours.reserve(runs);
-        for (std::size_t k = 0; k < painting_.size();) {
-            const std::uint8_t kept = keptByte(painting_[k]);
-            do {
-                ++k;
-            } while (k < painting_.size() && keptByte(painting_[k]) == kept);
-            stroke.cells.push_back(static_cast<std::uint16_t>(k));
-            stroke.colours.push_back(kept);
+        const std::uint8_t* const starts = runStarts_.data();
+        const std::size_t count = painting_.size();
+        for (std::size_t k = 0; k < count;) {
+            // The next run's start, past stretches of none eight cells a step.
+            std::size_t next = k + 1;
+            for (; next + 8 <= count; next += 8) {
+                std::uint64_t eight = 0;
+                std::memcpy(&eight, starts + next, sizeof eight);
+                if (eight != 0) {
+                    break;
+                }
+            }
+            while (next < count && starts[next] == 0) {
+                ++next;
+            }
+            stroke.cells.push_back(static_cast<std::uint16_t>(next));
+            stroke.colours.push_back(keptByte(painting_[k]));
+            k = next;
         }
     } else if (stroke.form == Stroke::Form::everyCell) {
         stroke.colours.resize(static_cast<std::size_t>(cells_));

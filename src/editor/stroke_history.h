@@ -9,8 +9,9 @@
 // no stroke takes more than the sprite's cell count in bytes (4,410 for the
 // largest sprite, 4.4 MB for a full history of such strokes). A stroke of
 // many cells in few runs of one change (a fill, a background replaced) keeps
-// three bytes a run when that is less still. A frame added or taken out keeps
-// that frame's cells, one byte a cell, likewise.
+// three bytes a run where that is a quarter of the least of those or less.
+// A frame added or taken out keeps that frame's cells, one byte a cell,
+// likewise.
 #pragma once
 
 #include <cstddef>
@@ -143,6 +144,9 @@ private:
     // and its end reads every cell instead, which costs less than the list.
     std::vector<std::uint16_t> painted_;
     bool listed_ = true;
+    // At a stroke's end, 1 for each cell that keeps another byte in the run
+    // form than the cell before it (and for the first).
+    std::vector<std::uint8_t> runStarts_;
 };
 
 // A stroke open for as long as the scope lives: it begins when the scope is

@@ -57,22 +57,22 @@ TEST(StrokeHistory, UndoAndRedoGiveBackTheChangesInEitherForm) {
 }
 
 TEST(StrokeHistory, AStrokeOfFewRunsKeepsThreeBytesARun) {
-    // The largest sprite, cell k in colour (k / 7) % 16: a fill's stroke is
-    // one run, a replace of one colour a run for each band of that colour
-    // and each band between; a stroke of many short runs keeps a byte a cell.
+    // The largest sprite in seven bands of seven rows, band b in colour b: a
+    // fill of the whole grid is a run a band, a replace of one colour three
+    // runs. Runs are kept where they take a quarter of the other forms or
+    // less; a stroke of many short runs keeps a byte a cell.
     constexpr int cells = 90 * 49;
     std::vector<std::uint8_t> start(cells);
-    for (std::size_t k = 0; k < start.size(); ++k) start[k] = static_cast<std::uint8_t>((k / 7) % 16);
+    for (std::size_t k = 0; k < start.size(); ++k) start[k] = static_cast<std::uint8_t>(k / 630);
     struct Case {
         const char* what;
         std::function<std::uint8_t(std::size_t, std::uint8_t)> after;  // of the cell and its colour
         std::size_t bytes;
     };
-    const std::size_t bands = (cells + 6) / 7;
     const Case cases[] = {
-        {"every cell to one colour", [](std::size_t, std::uint8_t) { return std::uint8_t{9}; }, 3 * bands},
+        {"every cell to one colour", [](std::size_t, std::uint8_t) { return std::uint8_t{9}; }, 3 * 7},
         {"every cell to colour 0 from 1", [](std::size_t, std::uint8_t c) { return c == 1 ? std::uint8_t{0} : c; },
-         3 * (2 * ((bands + 14) / 16) + 1)},
+         3 * 3},
         {"the last cell", [](std::size_t k, std::uint8_t c) { return k == cells - 1 ? std::uint8_t{0} : c; }, 3},
         {"every other cell", [](std::size_t k, std::uint8_t c) { return k % 2 == 0 ? static_cast<std::uint8_t>(c ^ 1) : c; },
          static_cast<std::size_t>(cells)},
