@@ -490,7 +490,11 @@ quit_editor ".worst"
 # ---- headless: the Google Benchmark programs and the soak run --------------------------------
 
 # Medians of five repetitions: a shared machine's neighbours move single runs.
-bench_options=(--benchmark_format=json --benchmark_repetitions=5 --benchmark_report_aggregates_only=true)
+# The repetitions of all the benchmarks are run in a random order, so that a
+# busy minute slows a few repetitions of many rather than all of one (the
+# cursor move, which the commands are judged against).
+bench_options=(--benchmark_format=json --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+    --benchmark_enable_random_interleaving=true)
 timeout 600 "$build/bench/morv_screen_bench" "${bench_options[@]}" >"$results/screen.json" 2>/dev/null ||
     say "morv_screen_bench failed"
 timeout 600 "$build/bench/morv_editor_bench" "${bench_options[@]}" >"$results/editor.json" 2>/dev/null ||
