@@ -37,7 +37,7 @@ public:
     // The measured actions and the time they took, in seconds.
     int actions() const { return actions_; }
     double seconds() const { return std::chrono::duration<double>(spent_).count(); }
-    
+
     void waitEvents(platform::EventSink& sink, std::chrono::milliseconds limit) override {
         lap();
         WrappedHeadlessHost::waitEvents(sink, limit);

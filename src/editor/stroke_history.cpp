@@ -1,7 +1,8 @@
 #include "editor/stroke_history.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "editor/cell_rows.h"
 
 namespace morv::editor {
 
@@ -131,23 +132,12 @@ void StrokeHistory::finishStroke() {
     } else if (stroke.form == Stroke::Form::runs) {
         stroke.cells.reserve(runs);
         stroke.colours.reserve(runs);
-        const std::uint8_t* const starts = runStarts_.data();
-        const std::size_t count = painting_.size();
-        for (std::size_t k = 0; k < count;) {
+        const int count = cells_;
+        for (int k = 0; k < count;) {
             // The next run's start, past stretches of none eight cells a step.
-            std::size_t next = k + 1;
-            for (; next + 8 <= count; next += 8) {
-                std::uint64_t eight = 0;
-                std::memcpy(&eight, starts + next, sizeof eight);
-                if (eight != 0) {
-                    break;
-                }
-            }
-            while (next < count && starts[next] == 0) {
-                ++next;
-            }
+            const int next = cell_rows::firstNotOf(runStarts_.data(), k + 1, count, 0);
             stroke.cells.push_back(static_cast<std::uint16_t>(next));
-            stroke.colours.push_back(keptByte(painting_[k]));
+            stroke.colours.push_back(keptByte(painting_[static_cast<std::size_t>(k)]));
             k = next;
         }
     } else if (stroke.form == Stroke::Form::everyCell) {
