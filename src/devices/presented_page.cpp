@@ -183,6 +183,18 @@ int endOfRun(const std::uint8_t* now, const std::uint8_t* was, int c, int end) {
     return last;
 }
 
+// How many of the next `most` rows, `stride` bytes apart, hold the `length`
+// pixels that the row at `now` holds, and had those of the row at `was`.
+int rowsRepeating(const std::uint8_t* now, const std::uint8_t* was, std::size_t stride, std::size_t length, int most) {
+    int rows = 0;
+    for (std::size_t below = stride;
+         rows < most && std::memcmp(now + below, now, length) == 0 && std::memcmp(was + below, was, length) == 0;
+         below += stride) {
+        ++rows;
+    }
+    return rows;
+}
+
 }  // namespace
 
 void PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect rect) {
@@ -206,14 +218,15 @@ void PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect re
         }
         growing.resize(kept);
     };
-    // Joins the run of differences from `left` to `right` on row `y` to the
-    // rectangles near it, which become one, or starts a rectangle; `from` is
-    // where to look from, and is left at the run's rectangle.
-    const auto take = [&growing](int left, int right, int y, std::size_t& from) {
+    // Joins the run of differences from `left` to `right` on rows `top` to
+    // `lastRow` to the rectangles near it, which become one, or starts a
+    // rectangle; `from` is where to look from, and is left at the run's
+    // rectangle.
+    const auto take = [&growing](int left, int right, int top, int lastRow, std::size_t& from) {
         while (from < growing.size() && growing[from].right + joinGap < left) {
             ++from;
         }
-        Growing joined{left, right, y, y};
+        Growing joined{left, right, top, lastRow};
         std::size_t past = from;
         while (past < growing.size() && growing[past].left <= right + joinGap) {
             joined.left = std::min(joined.left, growing[past].left);
@@ -229,7 +242,8 @@ void PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect re
                           growing.begin() + static_cast<std::ptrdiff_t>(past));
         }
     };
-    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    const int bottom = rect.y + rect.height;
+    for (int y = rect.y; y < bottom; ++y) {
         closeUnless([y](const Growing& g) { return y - g.lastRow <= joinGap; });
         const std::size_t at = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(rect.x);
         const std::uint8_t* now = page.data() + at;
@@ -237,16 +251,26 @@ void PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect re
         if (std::memcmp(now, was, rowBytes) == 0) {
             continue;
         }
+        // The rows below that repeat this one both as drawn and as shown (the
+        // rows of a box) differ in the same places, so their runs are this
+        // row's and join the rectangles this row's join, no others: those
+        // lie further than joinGap from every run of it.
+        const int repeats = rowsRepeating(now, was, stride, rowBytes, bottom - y - 1);
         const int end = lastDifference(now, was, rect.width) + 1;
+        const int start = nextDifference(now, was, 0, end);
         std::size_t from = 0;
-        for (int c = nextDifference(now, was, 0, end); c < end; c = nextDifference(now, was, c, end)) {
+        for (int c = start; c < end; c = nextDifference(now, was, c, end)) {
             const int first = c;
             const int last = endOfRun(now, was, c, end);
-            take(rect.x + first, rect.x + last, y, from);
+            take(rect.x + first, rect.x + last, y, y + repeats, from);
             // Presented now; the rest of the rectangle around it is alike already.
             std::memcpy(was + first, now + first, static_cast<std::size_t>(last - first + 1));
             c = last + 1;
         }
+        for (std::size_t below = stride; below <= static_cast<std::size_t>(repeats) * stride; below += stride) {
+            std::memcpy(was + below + start, now + below + start, static_cast<std::size_t>(end - start));
+        }
+        y += repeats;
     }
     closeUnless([](const Growing&) { return false; });
 }

@@ -236,7 +236,25 @@ TEST(PresentedPage, ScatteredChangesGiveTheClustersOfThePlainWay) {
         std::vector<PixelRect> expected = plainClusters(pixels, shown, pageWidth, area);
         std::sort(expected.begin(), expected.end(), before);
         ASSERT_EQ(p.sortedUpdate(), expected) << "page " << page << " with " << boxes << " boxes";
+        ASSERT_TRUE(p.update().empty()) << "page " << page << " was not all taken as presented";
     }
+}
+
+// Rows alike as drawn but not as shown differ in other places, however
+// much alike the rows of a box make them look.
+TEST(PresentedPage, RowsAlikeAsDrawnButNotAsShownKeepTheirOwnDifferences) {
+    PresentedBlank p;
+    p.page[3 * width + 10] = 1;
+    p.page[4 * width + 30] = 1;
+    for (int y = 14; y < 18; ++y) p.page[static_cast<std::size_t>(y * width + 2)] = 4;
+    p.touched.add(0, 0, width - 1, height - 1, width, height);
+    p.update();
+    std::fill(p.page.begin(), p.page.end(), std::uint8_t{0});
+    p.touched.add(0, 0, width - 1, height - 1, width, height);
+    const std::vector<PixelRect> expected{{10, 3, 1, 1}, {30, 4, 1, 1}, {2, 14, 1, 4}};
+    std::vector<PixelRect> sorted = expected;
+    std::sort(sorted.begin(), sorted.end(), before);
+    EXPECT_EQ(p.sortedUpdate(), sorted);
 }
 
 TEST(PresentedPage, DifferencesOutsideTheTouchedAreaWaitUntilTouched) {
