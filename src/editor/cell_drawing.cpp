@@ -17,12 +17,13 @@ bool Editor::applyFrame(const Sprite::Cells& after) {
     }
     bool changed = false;
     for (int row = 0; row < sprite_.height(); ++row) {
-        changed = drawRow(row, after.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width)) ||
-                  changed;
+        changed =
+            drawRow(row, after.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width)) || changed;
     }
     if (changed) {
-        // The grid lines and the cursor over the boxes, as a paint ends.
-        redrawGrid();
+        // The rows drew their own grid lines; the cursor's outline, which
+        // they may have covered, goes back over them.
+        redrawCursorCell();
     }
     return changed;
 }
@@ -34,13 +35,15 @@ bool Editor::drawRow(int row, const std::uint8_t* wanted) {
     // cells next to each other that differ and take one colour. The row's
     // cells in the sprite and its preview pixels are one step, as a single
     // paint's are, so the preview shows the sprite at every dispatch point;
-    // its boxes on the grid are the next.
+    // its cells on the grid are the next.
     int width = std::min(sprite_.width(), spritefile::maxSpriteWidth);
     const std::uint8_t* shown = rowOfCells(row);
-    // The first few runs, as boxes; past them only the span they lie in.
-    std::array<devices::FilledBox, 2> boxes;
+    // The first few runs; past them only the span they lie in.
+    struct Run {
+        int first, last;
+    };
+    std::array<Run, 2> firstRuns;
     std::size_t runs = 0;
-    const int top = layout::cellPitch * row + state_.gridTop;
     int spanFirst = width;
     int spanLast = -1;
     for (int first = cell_rows::firstDifferent(wanted, shown, 0, width); first < width;
@@ -48,9 +51,8 @@ bool Editor::drawRow(int row, const std::uint8_t* wanted) {
         const std::uint8_t colour = wanted[first];
         const int last = cell_rows::endOfChange(wanted, shown, first + 1, width, colour) - 1;
         changeRun(row, first, last, colour);
-        if (runs < boxes.size()) {
-            boxes[runs] = {layout::cellPitch * first + state_.gridLeft, top,
-                           layout::cellPitch * (last + 1) + state_.gridLeft, top + layout::cellPitch, colour};
+        if (runs < firstRuns.size()) {
+            firstRuns[runs] = {first, last};
         }
         ++runs;
         spanFirst = std::min(spanFirst, first);
@@ -60,40 +62,62 @@ bool Editor::drawRow(int row, const std::uint8_t* wanted) {
     if (spanLast < 0) {
         return false;
     }
-    // The preview's pixels from the first changed cell to the last, as the
-    // sprite holds them: those between that did not change show what they
-    // showed.
-    const auto drawSpan = [&](devices::Screen& on, auto draw) {
+    // The cells from `first` to `last`, as the sprite holds them when drawn:
+    // those between that did not change show what they showed.
+    const auto drawCells = [&](devices::Screen& on, int first, int last, auto draw) {
         width = std::min(sprite_.width(), spritefile::maxSpriteWidth);
-        if (row < sprite_.height() && spanFirst < width) {
-            draw(on, rowOfCells(row), std::min(spanLast, width - 1));
+        if (row < sprite_.height() && first < width) {
+            draw(on, rowOfCells(row), first, std::min(last, width - 1));
         }
     };
-    drawSpan(preview, [&](devices::Screen& on, const std::uint8_t* cells, int last) {
-        on.fillRows(layout::previewLeft + spanFirst, row + layout::previewTop, row + layout::previewTop,
-                    std::span(cells + spanFirst, static_cast<std::size_t>(last - spanFirst + 1)));
+    drawCells(preview, spanFirst, spanLast, [&](devices::Screen& on, const std::uint8_t* cells, int first, int last) {
+        on.fillRows(layout::previewLeft + first, row + layout::previewTop, row + layout::previewTop,
+                    std::span(cells + first, static_cast<std::size_t>(last - first + 1)));
     });
-    devices::Screen& grid = screen();
-    if (runs <= boxes.size()) {
-        // A row of few runs (a fill's, a line's) is their boxes.
-        grid.fillBoxes(std::span(boxes.data(), runs));
-        return true;
-    }
-    // A row of many (detail mirrored, another frame) is one row of pixels
-    // copied down, which costs less than a box a cell: each box is cellPitch
-    // + 1 pixels wide and overlaps the next by the grid line between them,
-    // which the next box's colour covers as when they are drawn one by one.
-    // It is composed after that dispatch point, from the sprite as that left
-    // it: a handler run there (a paint, an undo) drew cells of its own.
-    drawSpan(grid, [&](devices::Screen& on, const std::uint8_t* cells, int last) {
-        constexpr int boxWidth = layout::cellPitch + 1;
-        std::array<std::uint8_t, layout::cellPitch * spritefile::maxSpriteWidth + 1> pixels{};
-        for (int c = spanFirst; c <= last; ++c) {
-            std::memset(pixels.data() + layout::cellPitch * (c - spanFirst), cells[c], boxWidth);
+    // On the grid the cells are one row of pixels, the grid lines between
+    // and beside them included, composed once and laid on the rows inside
+    // the lines above and below; the grid lines stay as they are, so the
+    // grid needs no redrawing after. The line below is drawn too, only so
+    // that what rows one under another touch meets, and is presented as one
+    // area. The pixels are composed after that dispatch point, from the
+    // sprite as that left it: a handler run there (a paint, an undo) drew
+    // cells of its own.
+    const int top = layout::cellPitch * row + state_.gridTop;
+    const auto layCells = [&](devices::Screen& on, const std::uint8_t* cells, int first, int last) {
+        constexpr int pitch = layout::cellPitch;
+        std::array<std::uint8_t, pitch * spritefile::maxSpriteWidth + 1> pixels;
+        const int count = last - first + 1;
+        const auto length = static_cast<std::size_t>(pitch * count + 1);
+        if (cell_rows::firstNotOf(cells, first, last + 1, cells[first]) > last) {
+            // Cells of one colour (a fill's, a line's): the colour, and the
+            // lines over it.
+            std::memset(pixels.data(), cells[first], length);
+            for (std::size_t x = 0; x < length; x += pitch) {
+                pixels[x] = layout::gridAttribute;
+            }
+        } else {
+            for (int c = 0; c < count; ++c) {
+                std::uint8_t* cell = pixels.data() + pitch * c;
+                cell[0] = layout::gridAttribute;
+                std::memset(cell + 1, cells[first + c], pitch - 1);
+            }
+            pixels[length - 1] = layout::gridAttribute;
         }
-        on.fillRows(layout::cellPitch * spanFirst + state_.gridLeft, top, top + layout::cellPitch,
-                    std::span(pixels.data(), static_cast<std::size_t>(layout::cellPitch * (last - spanFirst + 1) + 1)));
-    });
+        const int left = pitch * first + state_.gridLeft;
+        const int right = left + pitch * count;
+        on.fillRows(left, top + 1, top + pitch - 1, std::span(pixels.data(), length));
+        on.drawLine(left, top + pitch, right, top + pitch, layout::gridAttribute);
+    };
+    devices::Screen& grid = screen();
+    if (runs <= firstRuns.size()) {
+        // A row of few runs (a fill's, a line's) is drawn a run at a time,
+        // a row of many (detail mirrored, another frame) as one span.
+        for (const Run& run : std::span(firstRuns.data(), runs)) {
+            drawCells(grid, run.first, run.last, layCells);
+        }
+    } else {
+        drawCells(grid, spanFirst, spanLast, layCells);
+    }
     return true;
 }
 

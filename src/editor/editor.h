@@ -103,6 +103,9 @@ private:
 
     // Grid, cursor and keyboard editing.
     void redrawGrid();
+    // What redrawGrid draws around the cursor's cell alone: the grid lines
+    // there and the cursor's outline over them.
+    void redrawCursorCell();
     void eraseCursor();
     void paintCursorCell();
     // The painting steps of one cell: its preview pixel, then its box on the
@@ -141,11 +144,12 @@ private:
     void showFrameLabel();
 
     // Many cells at once: the frame on view becomes `after`, and the grid and
-    // the preview show the cells that changed, a row at a time; then the grid
-    // lines and the cursor. Whether any cell changed.
+    // the preview show the cells that changed, a row at a time; then the
+    // cursor. Whether any cell changed.
     bool applyFrame(const Sprite::Cells& after);
     // One row of that: its changed cells in the sprite and the preview, then
-    // their boxes on the grid. `wanted` is the row's cells in `after`.
+    // on the grid, with the grid lines around them. `wanted` is the row's
+    // cells in `after`.
     bool drawRow(int row, const std::uint8_t* wanted);
     // The cells of one row of the sprite on view.
     const std::uint8_t* rowOfCells(int row) const;

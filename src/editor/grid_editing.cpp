@@ -1,4 +1,5 @@
 // The enlarged grid with its cursor and readout, and the keyboard commands.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +59,33 @@ void Editor::redrawGrid() {
     screen().printText(std::string(padding, ' '), PrintEnd::lineEnd);
 
     keyTrap().enableAllKeys();
+    dispatchPoint();
+}
+
+void Editor::redrawCursorCell() {
+    dispatchPoint();
+    const EditorState& s = state_;
+    const int right = layout::cellPitch * s.spriteWidth + s.gridLeft;
+    const int bottom = layout::cellPitch * s.spriteHeight + s.gridTop;
+    const int x = cursorCellX();
+    const int y = cursorCellY();
+    // The cell's edges are grid lines where they lie within the grid (a
+    // click beside the grid puts the cursor outside it), clipped to it.
+    const int left = std::max(x, static_cast<int>(s.gridLeft));
+    const int lineRight = std::min(x + layout::cellPitch, right);
+    const int top = std::max(y, static_cast<int>(s.gridTop));
+    const int lineBottom = std::min(y + layout::cellPitch, bottom);
+    for (const int lineY : {y, y + layout::cellPitch}) {
+        if (lineY >= s.gridTop && lineY <= bottom && left <= lineRight) {
+            screen().drawLine(left, lineY, lineRight, lineY, layout::gridAttribute);
+        }
+    }
+    for (const int lineX : {x, x + layout::cellPitch}) {
+        if (lineX >= s.gridLeft && lineX <= right && top <= lineBottom) {
+            screen().drawLine(lineX, top, lineX, lineBottom, layout::gridAttribute);
+        }
+    }
+    screen().putImageXor(x, y, s.cursorImage);
     dispatchPoint();
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -390,19 +391,33 @@ TEST(EditingCommands, ManyCellsChangedShowAsOpeningTheResultShowsThem) {
         }
         return p;
     };
-    const std::vector<std::pair<const char*, Keys>> commands = {
-        {"H", press(keyH)},
-        {"V", press(keyV)},
-        {"Shift+Right", press(keys::right, shift)},
-        {"Shift+Down", press(keys::down, shift)},
-        {"R", [](platform::Script& s) { s.press(keys::keypadRight).press(keyR).press(keys::keypadLeft); }},
-        {"H then Ctrl+Z", [](platform::Script& s) { s.press(keyH).press(keyZ, ctrl); }},
-        {"V then Ctrl+Z, Ctrl+Y", [](platform::Script& s) { s.press(keyV).press(keyZ, ctrl).press(keyY, ctrl); }},
+    const Keys none = [](platform::Script&) {};
+    // Each command, and the keys that bring the cursor where it left it.
+    const std::vector<std::tuple<const char*, Keys, Keys>> commands = {
+        {"H", press(keyH), none},
+        {"V", press(keyV), none},
+        {"Shift+Right", press(keys::right, shift), none},
+        {"Shift+Down", press(keys::down, shift), none},
+        {"R", [](platform::Script& s) { s.press(keys::keypadRight).press(keyR).press(keys::keypadLeft); }, none},
+        {"H then Ctrl+Z", [](platform::Script& s) { s.press(keyH).press(keyZ, ctrl); }, none},
+        {"V then Ctrl+Z, Ctrl+Y", [](platform::Script& s) { s.press(keyV).press(keyZ, ctrl).press(keyY, ctrl); }, none},
+        // The cursor inside the cells that change; then on a cell that does
+        // not, whose box a space paint drew over its grid lines and the cursor.
+        {"Right, Down, V", [](platform::Script& s) { s.press(keys::keypadRight).press(keys::keypadDown).press(keyV); },
+         [](platform::Script& s) { s.press(keys::keypadRight).press(keys::keypadDown); }},
+        {"Down 3 times, P, Space, H",
+         [](platform::Script& s) {
+             s.press(keys::keypadDown).press(keys::keypadDown).press(keys::keypadDown);
+             s.press(keyP).press(keys::space).press(keyH);
+         },
+         [](platform::Script& s) {
+             s.press(keys::keypadDown).press(keys::keypadDown).press(keys::keypadDown).press(keyP);
+         }},
     };
-    for (const auto& [what, keys] : commands) {
+    for (const auto& [what, keys, cursorBack] : commands) {
         const platform::Snapshot edited = screenAfter(start, keys);
         const Picture result = previewOf(edited);
-        const platform::Snapshot opened = screenAfter(result, [](platform::Script&) {});
+        const platform::Snapshot opened = screenAfter(result, cursorBack);
         ASSERT_EQ(edited.pixels.size(), opened.pixels.size()) << what;
         for (std::size_t i = 0; i < opened.pixels.size(); ++i) {
             ASSERT_EQ(edited.pixels[i], opened.pixels[i])
