@@ -38,30 +38,27 @@ bool Editor::drawRow(int row, const std::uint8_t* wanted) {
     // its cells on the grid are the next.
     int width = std::min(sprite_.width(), spritefile::maxSpriteWidth);
     const std::uint8_t* shown = rowOfCells(row);
-    // The first few runs; past them only the span they lie in.
+    const int spanFirst = cell_rows::firstDifferent(wanted, shown, 0, width);
+    if (spanFirst == width) {
+        return false;
+    }
+    const int spanLast = cell_rows::lastDifferent(wanted, shown, spanFirst, width);
+    // The first few runs; a row of more is only the span they lie in.
     struct Run {
         int first, last;
     };
     std::array<Run, 2> firstRuns;
     std::size_t runs = 0;
-    int spanFirst = width;
-    int spanLast = -1;
-    for (int first = cell_rows::firstDifferent(wanted, shown, 0, width); first < width;
-         first = cell_rows::firstDifferent(wanted, shown, first, width)) {
-        const std::uint8_t colour = wanted[first];
-        const int last = cell_rows::endOfChange(wanted, shown, first + 1, width, colour) - 1;
-        changeRun(row, first, last, colour);
+    for (int first = spanFirst; first <= spanLast && runs <= firstRuns.size();
+         first = cell_rows::firstDifferent(wanted, shown, first, spanLast + 1)) {
+        const int last = cell_rows::endOfChange(wanted, shown, first + 1, spanLast + 1, wanted[first]) - 1;
         if (runs < firstRuns.size()) {
             firstRuns[runs] = {first, last};
         }
         ++runs;
-        spanFirst = std::min(spanFirst, first);
-        spanLast = last;
         first = last + 1;
     }
-    if (spanLast < 0) {
-        return false;
-    }
+    changeCells(row, spanFirst, spanLast, wanted);
     // The cells from `first` to `last`, as the sprite holds them when drawn:
     // those between that did not change show what they showed.
     const auto drawCells = [&](devices::Screen& on, int first, int last, auto draw) {
@@ -131,16 +128,15 @@ void Editor::applyStep(const HistoryStep& step, bool after) {
     applyFrame(cells);
 }
 
-void Editor::changeRun(int row, int first, int last, std::uint8_t colour) {
-    // As changeCell, for the cells first to last of one row.
+void Editor::changeCells(int row, int first, int last, const std::uint8_t* wanted) {
     if (machine_.screen().activePage() != 0 || !sprite_.contains(first, row) || !sprite_.contains(last, row)) {
         return;
     }
-    const auto after = static_cast<std::uint8_t>(colour & 0x0F);
     const int cell = sprite_.cellIndex(first, row);
     const auto count = static_cast<std::size_t>(last - first + 1);
-    history_.paintRun(cell, sprite_.cells().subspan(static_cast<std::size_t>(cell), count), after);
-    sprite_.fillRun(cell, count, after);
+    const std::span<const std::uint8_t> colours(wanted + first, count);
+    history_.paintCells(cell, sprite_.cells().subspan(static_cast<std::size_t>(cell), count), colours);
+    sprite_.copyRun(cell, colours);
 }
 
 }  // namespace morv::editor

@@ -40,6 +40,20 @@ inline int firstDifferent(const std::uint8_t* a, const std::uint8_t* b, int from
     return from;
 }
 
+// The last of the cells from `from` to before `to` where the rows `a` and
+// `b` differ, or from - 1.
+inline int lastDifferent(const std::uint8_t* a, const std::uint8_t* b, int from, int to) {
+    for (; to - 8 >= from; to -= 8) {
+        if (const std::uint64_t other = eightAt(a + to - 8) ^ eightAt(b + to - 8); other != 0) {
+            return to - 8 + (63 - std::countl_zero(other)) / 8;
+        }
+    }
+    while (to > from && a[to - 1] == b[to - 1]) {
+        --to;
+    }
+    return to - 1;
+}
+
 // The first cell from `from` on, before `to`, that is not `colour`, or `to`.
 inline int firstNotOf(const std::uint8_t* cells, int from, int to, std::uint8_t colour) {
     for (; from + 8 <= to; from += 8) {

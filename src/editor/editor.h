@@ -115,7 +115,9 @@ private:
     void paintCell(const std::int16_t& column, const std::int16_t& row, const std::int16_t& colour);
     // The sprite's cell takes the colour, recorded in the open stroke.
     void changeCell(int column, int row, std::int16_t colour);
-    void changeRun(int row, int first, int last, std::uint8_t colour);
+    // The cells `first` to `last` of one row take their colours in `wanted`
+    // (the row's cells, from its first), as changeCell does for one.
+    void changeCells(int row, int first, int last, const std::uint8_t* wanted);
     void moveCursorUp();
     void moveCursorDown();
     void moveCursorRight();

@@ -44,6 +44,12 @@ public:
         std::fill_n(view().begin() + cell, count, static_cast<std::uint8_t>(colour & 0x0F));
     }
 
+    // The cells from `cell` on take the colours of `colours`, one each.
+    void copyRun(int cell, std::span<const std::uint8_t> colours) {
+        std::transform(colours.begin(), colours.end(), view().begin() + cell,
+                       [](std::uint8_t colour) { return static_cast<std::uint8_t>(colour & 0x0F); });
+    }
+
     // The frames, counted from 0.
     int frameCount() const { return static_cast<int>(frames_.size()); }
     int frameOnView() const { return onView_; }

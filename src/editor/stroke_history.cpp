@@ -37,23 +37,39 @@ void StrokeHistory::keepFrame(HistoryStep::Kind kind, int frame, std::vector<std
     keep(std::move(stroke));
 }
 
+namespace {
+
+// A cell of the open stroke painted `after` over `before`; painted again, it
+// keeps its first colour before. Both worked out, so that a loop of it has
+// no branch and goes many cells a step.
+std::uint16_t painted(std::uint16_t was, std::uint8_t before, std::uint8_t after, std::uint16_t mark) {
+    const auto fresh = static_cast<std::uint16_t>(mark | (before & 0x0F) << 4);
+    const auto kept = static_cast<std::uint16_t>(was & (mark | 0xF0));
+    return static_cast<std::uint16_t>((was == 0 ? fresh : kept) | (after & 0x0F));
+}
+
+}  // namespace
+
 void StrokeHistory::paint(int cell, std::uint8_t before, std::uint8_t after) {
-    if (!open_ || cell < 0 || cell >= cells_) {
-        return;
-    }
-    record(static_cast<std::size_t>(cell), std::span(&before, 1), after);
+    paintCells(cell, std::span(&before, 1), std::span(&after, 1));
 }
 
-void StrokeHistory::paintRun(int cell, std::span<const std::uint8_t> before, std::uint8_t after) {
-    if (!open_ || cell < 0 || cell + static_cast<int>(before.size()) > cells_) {
+void StrokeHistory::paintCells(int cell, std::span<const std::uint8_t> before, std::span<const std::uint8_t> after) {
+    if (after.size() != before.size() || !recordable(cell, before.size())) {
         return;
     }
-    record(static_cast<std::size_t>(cell), before, after);
+    std::uint16_t* const cells = painting(static_cast<std::size_t>(cell), before.size());
+    for (std::size_t k = 0; k < before.size(); ++k) {
+        cells[k] = painted(cells[k], before[k], after[k], paintedMark);
+    }
 }
 
-void StrokeHistory::record(std::size_t first, std::span<const std::uint8_t> before, std::uint8_t after) {
+bool StrokeHistory::recordable(int cell, std::size_t count) const {
+    return open_ && cell >= 0 && static_cast<std::size_t>(cell) + count <= static_cast<std::size_t>(cells_);
+}
+
+std::uint16_t* StrokeHistory::painting(std::size_t first, std::size_t count) {
     std::uint16_t* const cells = painting_.data() + first;
-    const std::size_t count = before.size();
     if (listed_) {
         // Past a quarter of the sprite reading every cell at the end is cheaper.
         if (4 * (painted_.size() + count) > static_cast<std::size_t>(cells_)) {
@@ -67,15 +83,7 @@ void StrokeHistory::record(std::size_t first, std::span<const std::uint8_t> befo
             }
         }
     }
-    // A cell painted again keeps its first colour before.
-    const auto last = static_cast<std::uint16_t>(after & 0x0F);
-    for (std::size_t k = 0; k < count; ++k) {
-        // Both worked out, so that the loop has no branch and goes many cells a step.
-        const std::uint16_t was = cells[k];
-        const auto fresh = static_cast<std::uint16_t>(paintedMark | (before[k] & 0x0F) << 4);
-        const auto kept = static_cast<std::uint16_t>(was & (paintedMark | 0xF0));
-        cells[k] = static_cast<std::uint16_t>((was == 0 ? fresh : kept) | last);
-    }
+    return cells;
 }
 
 void StrokeHistory::finishStroke() {
@@ -125,8 +133,9 @@ void StrokeHistory::finishStroke() {
     const std::size_t listedBytes = 3 * changed;
     const auto everyCellBytes = static_cast<std::size_t>(cells_);
     const bool inRuns = !listed_ && 4 * 3 * runs <= std::min(listedBytes, everyCellBytes);
-    stroke.form = inRuns ? Stroke::Form::runs
-                         : listedBytes > everyCellBytes ? Stroke::Form::everyCell : Stroke::Form::listed;
+    stroke.form = inRuns                         ? Stroke::Form::runs
+                  : listedBytes > everyCellBytes ? Stroke::Form::everyCell
+                                                 : Stroke::Form::listed;
     if (changed == 0) {
         // Nothing to keep.
     } else if (stroke.form == Stroke::Form::runs) {
@@ -214,8 +223,8 @@ std::vector<CellChange> HistoryStep::changes() const {
         for (std::size_t k = 0; k < colours.size() && k < cells.size(); ++k) {
             for (; cell < cells[k]; ++cell) {
                 if (colours[k] != 0) {
-                    changes.push_back(
-                        {cell, static_cast<std::uint8_t>(colours[k] >> 4), static_cast<std::uint8_t>(colours[k] & 0x0F)});
+                    changes.push_back({cell, static_cast<std::uint8_t>(colours[k] >> 4),
+                                       static_cast<std::uint8_t>(colours[k] & 0x0F)});
                 }
             }
         }

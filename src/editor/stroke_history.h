@@ -74,8 +74,9 @@ public:
     // A cell painted in the open stroke (nothing without one). A cell painted
     // again keeps its first colour before and takes its last one after.
     void paint(int cell, std::uint8_t before, std::uint8_t after);
-    // The cells from `cell` on, one for each colour of `before`, painted `after`.
-    void paintRun(int cell, std::span<const std::uint8_t> before, std::uint8_t after);
+    // The cells from `cell` on, one for each colour of `before`, each painted
+    // its colour of `after` (as many as `before`).
+    void paintCells(int cell, std::span<const std::uint8_t> before, std::span<const std::uint8_t> after);
     // Keeps the stroke if it changed any cell, and then drops what could be
     // redone; a stroke that changed nothing leaves the history as it was.
     // Without an open stroke nothing happens (every mouse poll with the
@@ -120,9 +121,11 @@ private:
         Form form = Form::listed;
     };
 
-    // The open stroke's cells from `first` on, one for each colour of
-    // `before`, painted `after`.
-    void record(std::size_t first, std::span<const std::uint8_t> before, std::uint8_t after);
+    // Whether `count` cells from `cell` on lie in the sprite, in an open stroke.
+    bool recordable(int cell, std::size_t count) const;
+    // The open stroke's `count` cells from `first` on are painted: notes
+    // which of them are painted for the first time, and gives the first.
+    std::uint16_t* painting(std::size_t first, std::size_t count);
     void finishStroke();
     void keep(Stroke stroke);
     void keepFrame(HistoryStep::Kind kind, int frame, std::vector<std::uint8_t> cells);

@@ -19,6 +19,10 @@ int plainFirstDifferent(const Row& a, const Row& b, int from, int to) {
     while (from < to && a[static_cast<std::size_t>(from)] == b[static_cast<std::size_t>(from)]) ++from;
     return from;
 }
+int plainLastDifferent(const Row& a, const Row& b, int from, int to) {
+    while (to > from && a[static_cast<std::size_t>(to - 1)] == b[static_cast<std::size_t>(to - 1)]) --to;
+    return to - 1;
+}
 int plainFirstNotOf(const Row& cells, int from, int to, std::uint8_t colour) {
     while (from < to && cells[static_cast<std::size_t>(from)] == colour) ++from;
     return from;
@@ -59,6 +63,7 @@ TEST(CellRows, EightAStepFindsWhatACellByCellLookFinds) {
         SCOPED_TRACE(::testing::Message() << "trial " << trial << ": width " << width << ", cells " << from << " to "
                                           << to << ", colour " << int{colour});
         ASSERT_EQ(cell_rows::firstDifferent(a.data(), b.data(), from, to), plainFirstDifferent(a, b, from, to));
+        ASSERT_EQ(cell_rows::lastDifferent(a.data(), b.data(), from, to), plainLastDifferent(a, b, from, to));
         ASSERT_EQ(cell_rows::firstNotOf(a.data(), from, to, colour), plainFirstNotOf(a, from, to, colour));
         ASSERT_EQ(cell_rows::lastNotOf(a.data(), from, to, colour), plainLastNotOf(a, from, to, colour));
         ASSERT_EQ(cell_rows::endOfChange(a.data(), b.data(), from, to, colour),

@@ -139,10 +139,10 @@ TEST(StrokeHistory, CellsPaintedAgainInStrokesOfFewCellsAndOfMany) {
         StrokeHistory h(100);
         h.beginStroke();
         for (const Run& run : c.runs) {
-            h.paintRun(run.first, std::span(colours).subspan(static_cast<std::size_t>(run.first),
-                                                              static_cast<std::size_t>(run.count)),
-                       run.after);
-            std::fill_n(colours.begin() + run.first, run.count, run.after);
+            const std::vector<std::uint8_t> after(static_cast<std::size_t>(run.count), run.after);
+            h.paintCells(run.first,
+                         std::span(colours).subspan(static_cast<std::size_t>(run.first), after.size()), after);
+            std::copy(after.begin(), after.end(), colours.begin() + run.first);
         }
         h.endStroke();
         std::vector<CellChange> expected;
