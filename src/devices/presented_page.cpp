@@ -251,6 +251,11 @@ void PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect re
         if (std::memcmp(now, was, rowBytes) == 0) {
             continue;
         }
+        if (changed_.size() + growing.size() > apartAtMost_) {
+            closeUnless([](const Growing&) { return false; });
+            bounding(page, rect, y);
+            return;
+        }
         // The rows below that repeat this one both as drawn and as shown (the
         // rows of a box) differ in the same places, so their runs are this
         // row's and join the rectangles this row's join, no others: those
@@ -273,6 +278,33 @@ void PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect re
         y += repeats;
     }
     closeUnless([](const Growing&) { return false; });
+}
+
+void PresentedPage::bounding(std::span<const std::uint8_t> page, PixelRect rect, int top) {
+    const auto stride = static_cast<std::size_t>(width_);
+    PixelRect around{rect.x + rect.width, 0, 0, 0};
+    int right = -1;
+    int lastRow = -1;
+    for (int y = top; y < rect.y + rect.height; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(rect.x);
+        const std::uint8_t* now = page.data() + at;
+        std::uint8_t* was = shown_.data() + at;
+        if (std::memcmp(now, was, static_cast<std::size_t>(rect.width)) == 0) {
+            continue;
+        }
+        const int end = lastDifference(now, was, rect.width) + 1;
+        const int first = nextDifference(now, was, 0, end);
+        std::memcpy(was + first, now + first, static_cast<std::size_t>(end - first));
+        if (lastRow < 0) {
+            around.y = y;
+        }
+        lastRow = y;
+        around.x = std::min(around.x, rect.x + first);
+        right = std::max(right, rect.x + end - 1);
+    }
+    if (lastRow >= 0) {
+        changed_.push_back({around.x, around.y, right - around.x + 1, lastRow - around.y + 1});
+    }
 }
 
 }  // namespace morv::devices

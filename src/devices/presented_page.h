@@ -3,6 +3,7 @@
 // line, but only the few pixels of the old and the new cursor outline change.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -14,6 +15,12 @@ namespace morv::devices {
 
 class PresentedPage {
 public:
+    // Past `apartAtMost` rectangles of differences in a touched area the
+    // rest of it is passed on as one rectangle around its differences: a
+    // host joins that many into one anyway (ChangedArea), so telling them
+    // apart costs and saves nothing.
+    explicit PresentedPage(std::size_t apartAtMost = platform::ChangedArea::maxRects) : apartAtMost_(apartAtMost) {}
+
     // Takes the visible page after drawing touched `touched`; returns the
     // rectangles (within those touched) whose pixels differ from the last
     // call, each as small as its differences. Sets `whole` when the host must
@@ -27,6 +34,11 @@ private:
     // one for each cluster of them, so that a cell and its preview pixel far
     // apart are two small rectangles and not the area between them.
     void differences(std::span<const std::uint8_t> page, platform::PixelRect rect);
+    // Adds one rectangle around the differences in the rows of `rect` from
+    // `top` on, and takes them as presented.
+    void bounding(std::span<const std::uint8_t> page, platform::PixelRect rect, int top);
+
+    std::size_t apartAtMost_;
 
     int width_ = 0;
     int height_ = 0;

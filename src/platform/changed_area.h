@@ -19,6 +19,9 @@ namespace morv::platform {
 
 class ChangedArea {
 public:
+    // The most rectangles kept apart: one more joins them all.
+    static constexpr std::size_t maxRects = 8;
+
     // The rectangle from corner (x1, y1) to (x2, y2), both included, in any
     // order, clipped to a page of width by height pixels.
     void add(int x1, int y1, int x2, int y2, int width, int height);
@@ -30,7 +33,6 @@ public:
     std::span<const PixelRect> rects() const { return {rects_.data(), count_}; }
 
 private:
-    static constexpr std::size_t maxRects = 8;
     void join(PixelRect rect);
 
     std::array<PixelRect, maxRects> rects_{};

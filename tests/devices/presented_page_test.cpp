@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <ostream>
 #include <span>
@@ -44,8 +45,9 @@ struct PresentedBlank {
     platform::ChangedArea touched;
     bool whole = false;
 
-    explicit PresentedBlank(int w = width, int h = height)
-        : pageWidth(w), pageHeight(h), page(static_cast<std::size_t>(w * h), 0) {
+    explicit PresentedBlank(int w = width, int h = height,
+                            std::size_t apartAtMost = platform::ChangedArea::maxRects)
+        : pageWidth(w), pageHeight(h), presented(apartAtMost), page(static_cast<std::size_t>(w * h), 0) {
         touched.addEverything();
         presented.update(page, pageWidth, pageHeight, touched, whole);
         EXPECT_TRUE(whole);
@@ -99,6 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   {{30, 2, 2, 2}, {1, 20, 1, 1}}}),
     [](const ::testing::TestParamInfo<ClusterCase>& param) { return std::string(param.param.name); });
 
+// However many clusters there are, a page told to keep them all apart.
+constexpr std::size_t everyClusterApart = SIZE_MAX;
+
 // Rows that differ almost all along (a fill, a mirror) are passed over many
 // pixels at a time; the runs found must still be those a pixel-by-pixel
 // look finds. Each row here is ten rows from the next, so each run of a row
@@ -109,7 +114,7 @@ TEST(PresentedPage, RowsThatDifferAlmostEverywhereGiveTheRunsOfAPixelByPixelLook
     constexpr int rowsApart = 10;
     std::mt19937 random(28);
     for (int page = 0; page < 40; ++page) {
-        PresentedBlank p(pageWidth, pageHeight);
+        PresentedBlank p(pageWidth, pageHeight, everyClusterApart);
         std::vector<std::uint8_t>& pixels = p.page;
         // The touched area starts and ends anywhere on the row.
         const int left = static_cast<int>(random() % 40);
@@ -209,17 +214,20 @@ std::vector<PixelRect> plainClusters(const std::vector<std::uint8_t>& now, const
 }
 
 // Changes scattered over a page as editing scatters them (cells of a
-// mirrored sprite, a line, dots), each page checked against the plain way.
+// mirrored sprite, a line, dots), each page checked against the plain way;
+// and, as a host's page keeps no more than a handful apart, covered and
+// taken as presented.
 TEST(PresentedPage, ScatteredChangesGiveTheClustersOfThePlainWay) {
     constexpr int pageWidth = 640;
     constexpr int pageHeight = 350;
     std::mt19937 random(24);
     for (int page = 0; page < 60; ++page) {
-        PresentedBlank p(pageWidth, pageHeight);
+        PresentedBlank p(pageWidth, pageHeight, everyClusterApart);
+        PresentedBlank few(pageWidth, pageHeight);
         std::vector<std::uint8_t>& pixels = p.page;
         const std::vector<std::uint8_t> shown = pixels;
         // Boxes of 1 to 12 pixels, a few to a few hundred of them.
-        const int boxes = 1 + static_cast<int>(random() % 400);
+        const int boxes = 1 + static_cast<int>(random() % (page % 3 == 0 ? 6 : 400));
         for (int b = 0; b < boxes; ++b) {
             const int w = 1 + static_cast<int>(random() % 12);
             const int h = 1 + static_cast<int>(random() % 12);
@@ -237,7 +245,38 @@ TEST(PresentedPage, ScatteredChangesGiveTheClustersOfThePlainWay) {
         std::sort(expected.begin(), expected.end(), before);
         ASSERT_EQ(p.sortedUpdate(), expected) << "page " << page << " with " << boxes << " boxes";
         ASSERT_TRUE(p.update().empty()) << "page " << page << " was not all taken as presented";
+
+        few.page = pixels;
+        few.touched = p.touched;
+        const std::vector<PixelRect> passed = few.sortedUpdate();
+        if (expected.size() <= platform::ChangedArea::maxRects) {
+            ASSERT_EQ(passed, expected) << "page " << page;
+        }
+        for (int y = area.y; y < area.y + area.height; ++y) {
+            for (int x = area.x; x < area.x + area.width; ++x) {
+                if (pixels[static_cast<std::size_t>(y * pageWidth + x)] == 0) continue;
+                ASSERT_TRUE(std::any_of(passed.begin(), passed.end(), [x, y](const PixelRect& r) {
+                    return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+                })) << "page " << page << ": " << x << "," << y << " changed but was not passed on";
+            }
+        }
+        ASSERT_TRUE(few.update().empty()) << "page " << page << " was not all taken as presented";
     }
+}
+
+// Dots ten rows apart, each a cluster of its own: past the handful a host
+// keeps apart, the rest of the area is one rectangle around its dots.
+TEST(PresentedPage, PastAHandfulOfClustersTheRestIsOneRectangle) {
+    constexpr int dots = 12;
+    PresentedBlank p(width, 10 * dots);
+    for (int k = 0; k < dots; ++k) p.page[static_cast<std::size_t>(10 * k * width + 5)] = 3;
+    p.touched.add(0, 0, width - 1, 10 * dots - 1, width, 10 * dots);
+    std::vector<PixelRect> expected;
+    const int apart = static_cast<int>(platform::ChangedArea::maxRects) + 1;
+    for (int k = 0; k < apart; ++k) expected.push_back({5, 10 * k, 1, 1});
+    expected.push_back({5, 10 * apart, 1, 10 * (dots - 1 - apart) + 1});
+    EXPECT_EQ(p.sortedUpdate(), expected);
+    EXPECT_TRUE(p.update().empty());
 }
 
 // Rows alike as drawn but not as shown differ in other places, however
