@@ -76,11 +76,16 @@ std::uint16_t* StrokeHistory::painting(std::size_t first, std::size_t count) {
             listed_ = false;
             painted_.clear();
         } else {
+            // Every cell is written, and the count moves past those painted
+            // for the first time: a loop without a branch.
+            std::size_t listed = painted_.size();
+            painted_.resize(listed + count);
+            std::uint16_t* const list = painted_.data();
             for (std::size_t k = 0; k < count; ++k) {
-                if (cells[k] == 0) {
-                    painted_.push_back(static_cast<std::uint16_t>(first + k));
-                }
+                list[listed] = static_cast<std::uint16_t>(first + k);
+                listed += cells[k] == 0 ? 1 : 0;
             }
+            painted_.resize(listed);
         }
     }
     return cells;
