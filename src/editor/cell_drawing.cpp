@@ -10,6 +10,19 @@
 
 namespace morv::editor {
 
+namespace {
+
+// 0xFF on the grid's lines along a row of cells from a line on, 0 between.
+constexpr auto onLines = [] {
+    std::array<std::uint8_t, layout::cellPitch * spritefile::maxSpriteWidth + 1> mask{};
+    for (std::size_t x = 0; x < mask.size(); x += layout::cellPitch) {
+        mask[x] = 0xFF;
+    }
+    return mask;
+}();
+
+}  // namespace
+
 bool Editor::applyFrame(const Sprite::Cells& after) {
     const int width = sprite_.width();
     if (after.size() != sprite_.cells().size() || width == 0) {
@@ -88,9 +101,10 @@ bool Editor::drawRow(int row, const std::uint8_t* wanted) {
         if (cell_rows::firstNotOf(cells, first, last + 1, cells[first]) > last) {
             // Cells of one colour (a fill's, a line's): the colour, and the
             // lines over it.
-            std::memset(pixels.data(), cells[first], length);
-            for (std::size_t x = 0; x < length; x += pitch) {
-                pixels[x] = layout::gridAttribute;
+            const std::uint8_t colour = cells[first];
+            const auto other = static_cast<std::uint8_t>(colour ^ layout::gridAttribute);
+            for (std::size_t x = 0; x < length; ++x) {
+                pixels[x] = static_cast<std::uint8_t>(colour ^ (other & onLines[x]));
             }
         } else {
             for (int c = 0; c < count; ++c) {
