@@ -268,9 +268,13 @@ void PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect re
             const int first = c;
             const int last = endOfRun(now, was, c, end);
             take(rect.x + first, rect.x + last, y, y + repeats, from);
-            // Presented now; the rest of the rectangle around it is alike already.
-            std::memcpy(was + first, now + first, static_cast<std::size_t>(last - first + 1));
-            c = last + 1;
+            // Differences further on that lie within the rectangle the run
+            // joined belong to it and change nothing of it: no other is
+            // within joinGap of it. They are passed over, and taken as
+            // presented with the run.
+            const int through = std::min(std::max(last, growing[from].right - rect.x), end - 1);
+            std::memcpy(was + first, now + first, static_cast<std::size_t>(through - first + 1));
+            c = through + 1;
         }
         for (std::size_t below = stride; below <= static_cast<std::size_t>(repeats) * stride; below += stride) {
             std::memcpy(was + below + start, now + below + start, static_cast<std::size_t>(end - start));
