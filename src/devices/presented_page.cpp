@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "devices/pixel_differences.h"
+
 namespace morv::devices {
 
 using platform::PixelRect;
@@ -57,13 +59,15 @@ bool alike32(const std::uint8_t* now, const std::uint8_t* was) {
 }
 
 // The first column from `c` on where the two rows differ, or `end`; alike
-// stretches are passed over 32 pixels at a time, then eight.
+// stretches are passed over 32 pixels at a time, then sixteen.
 int nextDifference(const std::uint8_t* now, const std::uint8_t* was, int c, int end) {
     while (c + 32 <= end && alike32(now + c, was + c)) {
         c += 32;
     }
-    while (c + 8 <= end && std::memcmp(now + c, was + c, 8) == 0) {
-        c += 8;
+    for (; c + 16 <= end; c += 16) {
+        if (const std::uint32_t differing = pixel_differences::sixteen(now + c, was + c); differing != 0) {
+            return c + std::countr_zero(differing);
+        }
     }
     while (c < end && now[c] == was[c]) {
         ++c;
@@ -94,31 +98,6 @@ bool differsInEveryFour(const std::uint8_t* now, const std::uint8_t* was) {
     return !anyLaneSet(alikeLanes);
 }
 
-// Bit 8i set for each pixel i of the eight from the two places on that
-// differs, the first in memory the lowest byte of the word.
-static_assert(std::endian::native == std::endian::little);
-std::uint64_t differingBytes(const std::uint8_t* now, const std::uint8_t* was) {
-    std::uint64_t a = 0;
-    std::uint64_t b = 0;
-    std::memcpy(&a, now, 8);
-    std::memcpy(&b, was, 8);
-    std::uint64_t x = a ^ b;
-    x |= x >> 4;
-    x |= x >> 2;
-    x |= x >> 1;
-    return x & 0x0101010101010101u;
-}
-
-// Bit i set where pixel i of the 64 from the two places on differs: each
-// eight's bits gathered into one byte by a multiplication.
-std::uint64_t differenceBits(const std::uint8_t* now, const std::uint8_t* was) {
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 8; ++i) {
-        bits |= ((differingBytes(now + 8 * i, was + 8 * i) * 0x0102040810204080u) >> 56) << (8 * i);
-    }
-    return bits;
-}
-
 // The last difference of the run that begins with the one at `c`: the run
 // goes on while the next difference is at most joinGap pixels further on.
 // A row that differs almost all along (a fill, a mirror) is passed over 32
@@ -142,7 +121,7 @@ int endOfRun(const std::uint8_t* now, const std::uint8_t* was, int c, int end) {
             continue;
         }
         if (k + 64 <= end) {
-            const std::uint64_t different = differenceBits(now + k, was + k);
+            const std::uint64_t different = pixel_differences::sixtyFour(now + k, was + k);
             // Bit i set where pixel k + i is at most joinGap past an earlier
             // difference, so joins the run if it differs: those up to
             // joinGap past `last`, and those one to eight past one of the 64.
@@ -163,7 +142,7 @@ int endOfRun(const std::uint8_t* now, const std::uint8_t* was, int c, int end) {
             return before == 0 ? last : k + 63 - std::countl_zero(before);
         }
         if (k + 8 <= end) {
-            const std::uint64_t x = differingBytes(now + k, was + k);
+            const std::uint64_t x = pixel_differences::differingBytes(now + k, was + k);
             if (x != 0) {
                 const int firstDifferent = k + std::countr_zero(x) / 8;
                 if (firstDifferent - last > joinGap) {
