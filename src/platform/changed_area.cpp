@@ -7,9 +7,14 @@ namespace morv::platform {
 
 namespace {
 
-// Whether the two rectangles overlap or share an edge.
+// Rectangles nearer than this many pixels are joined: drawing a few
+// unchanged pixels between them costs less than a rectangle of its own.
+constexpr int nearGap = 8;
+
+// Whether the two rectangles overlap or lie within nearGap of each other.
 bool meet(const PixelRect& a, const PixelRect& b) {
-    return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
+    return a.x <= b.x + b.width + nearGap && b.x <= a.x + a.width + nearGap && a.y <= b.y + b.height + nearGap &&
+           b.y <= a.y + a.height + nearGap;
 }
 
 PixelRect bounding(const PixelRect& a, const PixelRect& b) {

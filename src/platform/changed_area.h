@@ -2,9 +2,10 @@
 // last presented: a few rectangles, or "everything" after a mode change, a
 // page flip or a palette change.
 //
-// Rectangles that overlap or touch are joined, and past a handful the whole
-// list becomes their bounding box, so recording a step costs little however
-// many lines it draws. What is recorded is where drawing happened, which
+// Rectangles that overlap or lie within eight pixels of each other are
+// joined (the lines of a grid, the rows of cells between them), and past a
+// handful the whole list becomes their bounding box, so recording a step
+// costs little however many lines it draws. What is recorded is where drawing happened, which
 // may be more than what changed (a grid line drawn again in its own colour):
 // The device layer compares them with what it presented last.
 #pragma once

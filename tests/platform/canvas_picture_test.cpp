@@ -157,15 +157,16 @@ TEST(CanvasPicture, ThePointerIsPaintedOverAndTakenAwayAgain) {
             ASSERT_EQ(pixelOf(picture, 5 + x, 6 + y), expected) << x << "," << y;
         }
     }
-    // Moved: the old place shows the page again, the new one the arrow.
-    picture.setOverlay(pointerAt(20, 6));
+    // Moved further than rectangles are joined across: the old place shows
+    // the page again, the new one the arrow.
+    picture.setOverlay(pointerAt(25, 6));
     EXPECT_EQ(picture.takeChanges(),
-              (std::vector<PixelRect>{{5, 6, arrowWidth, arrowHeight}, {20, 6, arrowWidth, arrowHeight}}));
-    expectPageColours(picture, page, {20, 6, arrowWidth, arrowHeight});
-    EXPECT_EQ(pixelOf(picture, 20, 6), arrowOutlineArgb);
+              (std::vector<PixelRect>{{5, 6, arrowWidth, arrowHeight}, {25, 6, arrowWidth, arrowHeight}}));
+    expectPageColours(picture, page, {25, 6, arrowWidth, arrowHeight});
+    EXPECT_EQ(pixelOf(picture, 25, 6), arrowOutlineArgb);
     // Hidden: all of the page again.
     picture.setOverlay({});
-    EXPECT_EQ(picture.takeChanges(), (std::vector<PixelRect>{{20, 6, arrowWidth, arrowHeight}}));
+    EXPECT_EQ(picture.takeChanges(), (std::vector<PixelRect>{{25, 6, arrowWidth, arrowHeight}}));
     expectPageColours(picture, page);
     // The same overlay again changes nothing.
     picture.setOverlay({});

@@ -20,11 +20,13 @@ struct AreaCase {
 TEST(ChangedArea, JoinsWhatMeetsClipsToThePageAndStaysSmall) {
     const std::vector<AreaCase> cases{
         {"corners in any order", {{9, 9, 5, 5}}, {{5, 5, 5, 5}}},
-        {"apart stay apart", {{0, 0, 1, 1}, {10, 10, 11, 11}}, {{0, 0, 2, 2}, {10, 10, 2, 2}}},
+        {"nine apart stay apart", {{0, 0, 1, 1}, {11, 0, 12, 1}, {0, 11, 1, 12}},
+         {{0, 0, 2, 2}, {11, 0, 2, 2}, {0, 11, 2, 2}}},
         {"touching edges join", {{0, 0, 1, 1}, {2, 0, 3, 1}}, {{0, 0, 4, 2}}},
-        {"a join that meets a third joins it too", {{0, 0, 1, 1}, {6, 0, 7, 1}, {2, 0, 5, 1}}, {{0, 0, 8, 2}}},
+        {"eight apart join", {{0, 0, 1, 1}, {10, 10, 11, 11}}, {{0, 0, 12, 12}}},
+        {"a join that meets a third joins it too", {{0, 0, 1, 1}, {20, 0, 21, 1}, {10, 0, 11, 1}}, {{0, 0, 22, 2}}},
         // As a join would leave it: the one around it moved to the end.
-        {"inside one there already", {{0, 0, 9, 9}, {20, 20, 21, 21}, {2, 2, 3, 3}}, {{20, 20, 2, 2}, {0, 0, 10, 10}}},
+        {"inside one there already", {{0, 0, 9, 9}, {30, 30, 31, 31}, {2, 2, 3, 3}}, {{30, 30, 2, 2}, {0, 0, 10, 10}}},
         {"clipped to the page", {{-5, -5, 2, 2}, {630, 340, 700, 400}}, {{0, 0, 3, 3}, {630, 340, 10, 10}}},
         {"wholly off the page", {{-9, -9, -1, -1}, {640, 0, 650, 5}}, {}},
         {"past eight the bounding box",
