@@ -87,11 +87,9 @@ bool Editor::drawRow(int row, const std::uint8_t* wanted) {
     // On the grid the cells are one row of pixels, the grid lines between
     // and beside them included, composed once and laid on the rows inside
     // the lines above and below; the grid lines stay as they are, so the
-    // grid needs no redrawing after. The line below is drawn too, only so
-    // that what rows one under another touch meets, and is presented as one
-    // area. The pixels are composed after that dispatch point, from the
-    // sprite as that left it: a handler run there (a paint, an undo) drew
-    // cells of its own.
+    // grid needs no redrawing after. The pixels are composed after that
+    // dispatch point, from the sprite as that left it: a handler run there
+    // (a paint, an undo) drew cells of its own.
     const int top = layout::cellPitch * row + state_.gridTop;
     const auto layCells = [&](devices::Screen& on, const std::uint8_t* cells, int first, int last) {
         constexpr int pitch = layout::cellPitch;
@@ -114,10 +112,7 @@ bool Editor::drawRow(int row, const std::uint8_t* wanted) {
             }
             pixels[length - 1] = layout::gridAttribute;
         }
-        const int left = pitch * first + state_.gridLeft;
-        const int right = left + pitch * count;
-        on.fillRows(left, top + 1, top + pitch - 1, std::span(pixels.data(), length));
-        on.drawLine(left, top + pitch, right, top + pitch, layout::gridAttribute);
+        on.fillRows(pitch * first + state_.gridLeft, top + 1, top + pitch - 1, std::span(pixels.data(), length));
     };
     devices::Screen& grid = screen();
     if (runs <= firstRuns.size()) {
