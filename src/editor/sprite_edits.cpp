@@ -59,9 +59,13 @@ Sprite::Cells floodFill(const Sprite& sprite, int column, int row, std::uint8_t 
 }
 
 Sprite::Cells replaceColour(const Sprite& sprite, std::uint8_t from, std::uint8_t to) {
-    Sprite::Cells after(sprite.cells().begin(), sprite.cells().end());
-    std::replace(after.begin(), after.end(), static_cast<std::uint8_t>(from & 0x0F),
-                 static_cast<std::uint8_t>(to & 0x0F));
+    const auto was = static_cast<std::uint8_t>(from & 0x0F);
+    const auto now = static_cast<std::uint8_t>(to & 0x0F);
+    Sprite::Cells after(sprite.cells().size());
+    // Every cell written, the one colour or the other: no branch, so the
+    // loop goes many cells a step.
+    std::transform(sprite.cells().begin(), sprite.cells().end(), after.begin(),
+                   [was, now](std::uint8_t cell) { return cell == was ? now : cell; });
     return after;
 }
 
