@@ -75,17 +75,20 @@ void Editor::redrawCursorCell() {
     const int lineRight = std::min(x + layout::cellPitch, right);
     const int top = std::max(y, static_cast<int>(s.gridTop));
     const int lineBottom = std::min(y + layout::cellPitch, bottom);
+    // One step without a dispatch point: a handler run in it that moved the
+    // cursor would leave this outline drawn where the cursor no longer is.
+    devices::Screen& grid = machine_.screen();
     for (const int lineY : {y, y + layout::cellPitch}) {
         if (lineY >= s.gridTop && lineY <= bottom && left <= lineRight) {
-            screen().drawLine(left, lineY, lineRight, lineY, layout::gridAttribute);
+            grid.drawLine(left, lineY, lineRight, lineY, layout::gridAttribute);
         }
     }
     for (const int lineX : {x, x + layout::cellPitch}) {
         if (lineX >= s.gridLeft && lineX <= right && top <= lineBottom) {
-            screen().drawLine(lineX, top, lineX, lineBottom, layout::gridAttribute);
+            grid.drawLine(lineX, top, lineX, lineBottom, layout::gridAttribute);
         }
     }
-    screen().putImageXor(x, y, s.cursorImage);
+    grid.putImageXor(x, y, s.cursorImage);
     dispatchPoint();
 }
 
