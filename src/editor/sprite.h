@@ -39,11 +39,6 @@ public:
     std::uint8_t atIndex(int cell) const { return view()[static_cast<std::size_t>(cell)]; }
     void setIndex(int cell, std::uint8_t colour) { view()[static_cast<std::size_t>(cell)] = colour & 0x0F; }
     std::span<const std::uint8_t> cells() const { return view(); }
-    // `count` cells from `cell` on take `colour`.
-    void fillRun(int cell, std::size_t count, std::uint8_t colour) {
-        std::fill_n(view().begin() + cell, count, static_cast<std::uint8_t>(colour & 0x0F));
-    }
-
     // The cells from `cell` on take the colours of `colours`, one each.
     void copyRun(int cell, std::span<const std::uint8_t> colours) {
         std::transform(colours.begin(), colours.end(), view().begin() + cell,
