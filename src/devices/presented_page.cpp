@@ -36,6 +36,7 @@ namespace {
 // share a rectangle: a put of a few unchanged pixels costs less than a put
 // of its own.
 constexpr int joinGap = 8;
+static_assert(joinGap == 8, "the runs' ends below spread a bit over eight places in three shifts");
 
 // Sixteen pixels as four lanes of four: GCC and Clang turn this vector type
 // into the machine's SIMD registers.
@@ -162,6 +163,88 @@ int endOfRun(const std::uint8_t* now, const std::uint8_t* was, int c, int end) {
     return last;
 }
 
+// Bit i of word i / 64 set where pixel i of the `length` differs; the bits
+// past `length` clear.
+void differingBits(const std::uint8_t* now, const std::uint8_t* was, int length, std::span<std::uint64_t> words) {
+    std::fill(words.begin(), words.end(), std::uint64_t{0});
+    int c = 0;
+    for (; c + 64 <= length; c += 64) {
+        words[static_cast<std::size_t>(c / 64)] = pixel_differences::sixtyFour(now + c, was + c);
+    }
+    std::uint64_t tail = 0;
+    for (int k = c; k + 16 <= length; k += 16) {
+        tail |= std::uint64_t{pixel_differences::sixteen(now + k, was + k)} << (k - c);
+    }
+    for (int k = c + (length - c) / 16 * 16; k < length; ++k) {
+        tail |= std::uint64_t{now[k] != was[k]} << (k - c);
+    }
+    if (c < length) {
+        words[static_cast<std::size_t>(c / 64)] = tail;
+    }
+}
+
+// The words of `differing` reduced to the first and the last difference of
+// each run: a difference is a run's first when no other lies up to joinGap
+// before it, its last when none lies up to joinGap after it. Each word's
+// bits are spread eight places on and back in three shifts, and the next
+// word takes the eight that spill over.
+void runEnds(std::span<const std::uint64_t> differing, std::span<std::uint64_t> firsts,
+             std::span<std::uint64_t> lasts) {
+    const std::size_t n = differing.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint64_t here = differing[i];
+        std::uint64_t behind = here << 1;
+        behind |= behind << 1;
+        behind |= behind << 2;
+        behind |= behind << 4;
+        if (i > 0) {
+            std::uint64_t spill = differing[i - 1] >> 56;  // onto bit t from bits 56 + t to 63
+            spill |= spill >> 1;
+            spill |= spill >> 2;
+            spill |= spill >> 4;
+            behind |= spill;
+        }
+        std::uint64_t ahead = here >> 1;
+        ahead |= ahead >> 1;
+        ahead |= ahead >> 2;
+        ahead |= ahead >> 4;
+        if (i + 1 < n) {
+            std::uint64_t spill = differing[i + 1] & 0xFF;  // onto bit 56 + t from bits 0 to t
+            spill |= spill << 1;
+            spill |= spill << 2;
+            spill |= spill << 4;
+            ahead |= spill << 56;
+        }
+        firsts[i] = here & ~behind;
+        lasts[i] = here & ~ahead;
+    }
+}
+
+// Calls `run(first, last)` for each run of differences among the `length`
+// pixels from the two places on, left to right; `bits` has room for three
+// words for every 64 pixels.
+template <typename Run>
+void eachRun(const std::uint8_t* now, const std::uint8_t* was, int length, std::span<std::uint64_t> bits, Run run) {
+    const auto words = static_cast<std::size_t>(length + 63) / 64;
+    const std::span<std::uint64_t> differing = bits.first(words);
+    const std::span<std::uint64_t> firsts = bits.subspan(words, words);
+    const std::span<std::uint64_t> lasts = bits.subspan(2 * words, words);
+    differingBits(now, was, length, differing);
+    runEnds(differing, firsts, lasts);
+    std::size_t lastsWord = 0;
+    std::uint64_t lastsLeft = lasts[0];
+    for (std::size_t w = 0; w < words; ++w) {
+        for (std::uint64_t left = firsts[w]; left != 0; left &= left - 1) {
+            while (lastsLeft == 0) {
+                lastsLeft = lasts[++lastsWord];
+            }
+            run(static_cast<int>(64 * w) + std::countr_zero(left),
+                static_cast<int>(64 * lastsWord) + std::countr_zero(lastsLeft));
+            lastsLeft &= lastsLeft - 1;
+        }
+    }
+}
+
 // How many of the next `most` rows, `stride` bytes apart, hold the `length`
 // pixels that the row at `now` holds, and had those of the row at `was`.
 int rowsRepeating(const std::uint8_t* now, const std::uint8_t* was, std::size_t stride, std::size_t length, int most) {
@@ -179,6 +262,7 @@ int rowsRepeating(const std::uint8_t* now, const std::uint8_t* was, std::size_t 
 void PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect rect) {
     const auto stride = static_cast<std::size_t>(width_);
     const auto rowBytes = static_cast<std::size_t>(rect.width);
+    bits_.resize(3 * ((rowBytes + 63) / 64));
     std::vector<Growing>& growing = growing_;
     growing.clear();
     // The rectangles being grown lie left to right, each more than joinGap
@@ -204,6 +288,10 @@ void PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect re
     const auto take = [&growing](int left, int right, int top, int lastRow, std::size_t& from) {
         while (from < growing.size() && growing[from].right + joinGap < left) {
             ++from;
+        }
+        if (from < growing.size() && growing[from].left <= left && right <= growing[from].right) {
+            growing[from].lastRow = lastRow;  // within a rectangle, which no other is near
+            return;
         }
         Growing joined{left, right, top, lastRow};
         std::size_t past = from;
@@ -240,25 +328,30 @@ void PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect re
         // row's and join the rectangles this row's join, no others: those
         // lie further than joinGap from every run of it.
         const int repeats = rowsRepeating(now, was, stride, rowBytes, bottom - y - 1);
+        const int lastRow = y + repeats;
         const int end = lastDifference(now, was, rect.width) + 1;
         const int start = nextDifference(now, was, 0, end);
+        // The first run is followed along the row, which passes over a row
+        // that differs almost all along (a fill, a mirror) many pixels a
+        // step. The runs after it, the scattered differences of a drawing,
+        // are read from the rest of the row's bits, all at once.
+        const int firstLast = endOfRun(now, was, start, end);
         std::size_t from = 0;
-        for (int c = start; c < end; c = nextDifference(now, was, c, end)) {
-            const int first = c;
-            const int last = endOfRun(now, was, c, end);
-            take(rect.x + first, rect.x + last, y, y + repeats, from);
-            // Differences further on that lie within the rectangle the run
-            // joined belong to it and change nothing of it: no other is
-            // within joinGap of it. They are passed over, and taken as
-            // presented with the run.
-            const int through = std::min(std::max(last, growing[from].right - rect.x), end - 1);
-            std::memcpy(was + first, now + first, static_cast<std::size_t>(through - first + 1));
-            c = through + 1;
+        take(rect.x + start, rect.x + firstLast, y, lastRow, from);
+        // Differences further on that lie within the rectangle the run joined
+        // belong to it and change nothing of it: no other is within joinGap of
+        // it. They are passed over.
+        if (const int rest = std::max(firstLast, growing[from].right - rect.x) + 1; rest < end) {
+            // A difference from `rest` on is a run's first if none lies up to
+            // joinGap before it from `rest` on: before `rest` there is only
+            // the rectangle, which it joins anyway.
+            eachRun(now + rest, was + rest, end - rest, bits_,
+                    [&](int first, int last) { take(rect.x + rest + first, rect.x + rest + last, y, lastRow, from); });
         }
-        for (std::size_t below = stride; below <= static_cast<std::size_t>(repeats) * stride; below += stride) {
-            std::memcpy(was + below + start, now + below + start, static_cast<std::size_t>(end - start));
+        for (std::size_t row = 0; row <= static_cast<std::size_t>(repeats); ++row) {
+            std::memcpy(was + row * stride + start, now + row * stride + start, static_cast<std::size_t>(end - start));
         }
-        y += repeats;
+        y = lastRow;
     }
     closeUnless([](const Growing&) { return false; });
 }

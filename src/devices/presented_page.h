@@ -52,6 +52,8 @@ private:
         int lastRow;  // the last row with differences in it
     };
     std::vector<Growing> growing_;
+    // A row's differences and its runs' ends, a bit a pixel (differences).
+    std::vector<std::uint64_t> bits_;
 };
 
 }  // namespace morv::devices
