@@ -171,16 +171,26 @@ void differingBits(const std::uint8_t* now, const std::uint8_t* was, int length,
     for (; c + 64 <= length; c += 64) {
         words[static_cast<std::size_t>(c / 64)] = pixel_differences::sixtyFour(now + c, was + c);
     }
+    if (c == length) {
+        return;
+    }
+    // The last word's pixels sixteen at a time, then the last few of them:
+    // a look back over the whole last sixteen, shifted, when the row is that
+    // long.
     std::uint64_t tail = 0;
-    for (int k = c; k + 16 <= length; k += 16) {
+    int k = c;
+    for (; k + 16 <= length; k += 16) {
         tail |= std::uint64_t{pixel_differences::sixteen(now + k, was + k)} << (k - c);
     }
-    for (int k = c + (length - c) / 16 * 16; k < length; ++k) {
-        tail |= std::uint64_t{now[k] != was[k]} << (k - c);
+    if (const int few = length - k; few > 0 && length >= 16) {
+        const std::uint32_t lastSixteen = pixel_differences::sixteen(now + length - 16, was + length - 16);
+        tail |= std::uint64_t{lastSixteen >> (16 - few)} << (k - c);
+    } else {
+        for (; k < length; ++k) {
+            tail |= std::uint64_t{now[k] != was[k]} << (k - c);
+        }
     }
-    if (c < length) {
-        words[static_cast<std::size_t>(c / 64)] = tail;
-    }
+    words[static_cast<std::size_t>(c / 64)] = tail;
 }
 
 // The words of `differing` reduced to the first and the last difference of
