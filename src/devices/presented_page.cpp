@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -280,11 +281,16 @@ void PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect re
     // make is still that far from the rest. So the runs of a row, which come
     // left to right too, each meet the rectangles from one place on, and a
     // row costs what its runs and the rectangles cost, not their product.
-    const auto closeUnless = [this, &growing](auto open) {
+    // The first row at which a rectangle may be done with, joinGap rows
+    // past its last: the rows before it need not look.
+    int firstToClose = INT_MAX;
+    const auto closeUnless = [this, &growing, &firstToClose](auto open) {
+        firstToClose = INT_MAX;
         std::size_t kept = 0;
         for (const Growing& g : growing) {
             if (open(g)) {
                 growing[kept++] = g;
+                firstToClose = std::min(firstToClose, g.lastRow + joinGap + 1);
             } else {
                 changed_.push_back({g.left, g.top, g.right - g.left + 1, g.lastRow - g.top + 1});
             }
@@ -295,7 +301,7 @@ void PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect re
     // `lastRow` to the rectangles near it, which become one, or starts a
     // rectangle; `from` is where to look from, and is left at the run's
     // rectangle.
-    const auto take = [&growing](int left, int right, int top, int lastRow, std::size_t& from) {
+    const auto take = [&growing, &firstToClose](int left, int right, int top, int lastRow, std::size_t& from) {
         while (from < growing.size() && growing[from].right + joinGap < left) {
             ++from;
         }
@@ -313,6 +319,7 @@ void PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect re
         }
         if (past == from) {
             growing.insert(growing.begin() + static_cast<std::ptrdiff_t>(from), joined);
+            firstToClose = std::min(firstToClose, lastRow + joinGap + 1);
         } else {
             growing[from] = joined;
             growing.erase(growing.begin() + static_cast<std::ptrdiff_t>(from + 1),
@@ -321,7 +328,9 @@ void PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect re
     };
     const int bottom = rect.y + rect.height;
     for (int y = rect.y; y < bottom; ++y) {
-        closeUnless([y](const Growing& g) { return y - g.lastRow <= joinGap; });
+        if (y >= firstToClose) {
+            closeUnless([y](const Growing& g) { return y - g.lastRow <= joinGap; });
+        }
         const std::size_t at = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(rect.x);
         const std::uint8_t* now = page.data() + at;
         std::uint8_t* was = shown_.data() + at;
