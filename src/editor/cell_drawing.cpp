@@ -2,6 +2,7 @@
 // view): the sprite and the screen take them a row of cells at a time.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <span>
 
@@ -19,6 +20,20 @@ constexpr auto onLines = [] {
         mask[x] = 0xFF;
     }
     return mask;
+}();
+
+// Two cells of any colours side by side on the grid: the line before each
+// and their four pixels, by the two colours (the first in the low bits of
+// the index), padded to sixteen bytes for a store of its own.
+constexpr auto cellPairs = [] {
+    std::array<std::array<std::uint8_t, 16>, 256> pairs{};
+    for (std::size_t index = 0; index < pairs.size(); ++index) {
+        for (std::size_t x = 0; x < 2 * layout::cellPitch; ++x) {
+            const std::size_t colour = x < layout::cellPitch ? index & 0x0F : index >> 4;
+            pairs[index][x] = x % layout::cellPitch == 0 ? layout::gridAttribute : static_cast<std::uint8_t>(colour);
+        }
+    }
+    return pairs;
 }();
 
 }  // namespace
@@ -93,7 +108,8 @@ bool Editor::drawRow(int row, const std::uint8_t* wanted) {
     const int top = layout::cellPitch * row + state_.gridTop;
     const auto layCells = [&](devices::Screen& on, const std::uint8_t* cells, int first, int last) {
         constexpr int pitch = layout::cellPitch;
-        std::array<std::uint8_t, pitch * spritefile::maxSpriteWidth + 1> pixels;
+        // Room for a pair's sixteen bytes from the last cell on, as below.
+        std::array<std::uint8_t, pitch * spritefile::maxSpriteWidth + 16> pixels;
         const int count = last - first + 1;
         const auto length = static_cast<std::size_t>(pitch * count + 1);
         if (cell_rows::firstNotOf(cells, first, last + 1, cells[first]) > last) {
@@ -105,10 +121,14 @@ bool Editor::drawRow(int row, const std::uint8_t* wanted) {
                 pixels[x] = static_cast<std::uint8_t>(colour ^ (other & onLines[x]));
             }
         } else {
-            for (int c = 0; c < count; ++c) {
-                std::uint8_t* cell = pixels.data() + pitch * c;
-                cell[0] = layout::gridAttribute;
-                std::memset(cell + 1, cells[first + c], pitch - 1);
+            // Two cells a step, each pair one store; what a pair's store
+            // writes past its ten bytes the next store covers, or lies past
+            // the row. A last cell on its own takes any colour beside it.
+            const std::uint8_t* colours = cells + first;
+            for (int c = 0; c < count; c += 2) {
+                const std::uint8_t next = c + 1 < count ? colours[c + 1] : 0;
+                const std::size_t index = (colours[c] & 0x0Fu) | (next & 0x0Fu) << 4;
+                std::memcpy(pixels.data() + pitch * c, cellPairs[index].data(), cellPairs[index].size());
             }
             pixels[length - 1] = layout::gridAttribute;
         }
