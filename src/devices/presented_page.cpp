@@ -34,9 +34,9 @@ std::span<const PixelRect> PresentedPage::update(std::span<const std::uint8_t> p
 namespace {
 
 // Differences nearer than this many pixels, along a row or between rows,
-// share a rectangle: a put of a few unchanged pixels costs less than a put
-// of its own.
-constexpr int joinGap = 8;
+// share a rectangle, as the host joins rectangles that near: a put of a few
+// unchanged pixels costs less than a put of its own.
+constexpr int joinGap = platform::ChangedArea::nearGap;
 static_assert(joinGap == 8, "the runs' ends below spread a bit over eight places in three shifts");
 
 // Sixteen pixels as four lanes of four: GCC and Clang turn this vector type

@@ -7,12 +7,9 @@ namespace morv::platform {
 
 namespace {
 
-// Rectangles nearer than this many pixels are joined: drawing a few
-// unchanged pixels between them costs less than a rectangle of its own.
-constexpr int nearGap = 8;
-
 // Whether the two rectangles overlap or lie within nearGap of each other.
 bool meet(const PixelRect& a, const PixelRect& b) {
+    constexpr int nearGap = ChangedArea::nearGap;
     return a.x <= b.x + b.width + nearGap && b.x <= a.x + a.width + nearGap && a.y <= b.y + b.height + nearGap &&
            b.y <= a.y + a.height + nearGap;
 }

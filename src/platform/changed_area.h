@@ -5,9 +5,10 @@
 // Rectangles that overlap or lie within eight pixels of each other are
 // joined (the lines of a grid, the rows of cells between them), and past a
 // handful the whole list becomes their bounding box, so recording a step
-// costs little however many lines it draws. What is recorded is where drawing happened, which
-// may be more than what changed (a grid line drawn again in its own colour):
-// The device layer compares them with what it presented last.
+// costs little however many lines it draws. What is recorded is where
+// drawing happened, which may be more than what changed (a grid line drawn
+// again in its own colour): the device layer compares them with what it
+// presented last.
 #pragma once
 
 #include <array>
@@ -22,6 +23,9 @@ class ChangedArea {
 public:
     // The most rectangles kept apart: one more joins them all.
     static constexpr std::size_t maxRects = 8;
+    // Rectangles nearer than this many pixels are joined: drawing a few
+    // unchanged pixels between them costs less than a rectangle of its own.
+    static constexpr int nearGap = 8;
 
     // The rectangle from corner (x1, y1) to (x2, y2), both included, in any
     // order, clipped to a page of width by height pixels.
