@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "devices/pixel_differences.h"
 
@@ -256,6 +257,34 @@ void eachRun(const std::uint8_t* now, const std::uint8_t* was, int length, std::
     }
 }
 
+// Whether the `length` pixels from the two places on are alike; the first
+// difference ends the look. Sixteen pixels a step, the last sixteen (or
+// eight) overlapping those before.
+[[gnu::always_inline]] inline bool alikeSpan(const std::uint8_t* now, const std::uint8_t* was, int length) {
+    if (length >= 64) {
+        return std::memcmp(now, was, static_cast<std::size_t>(length)) == 0;
+    }
+    if (length >= 16) {
+        int c = 0;
+        for (; c + 16 < length; c += 16) {
+            if (pixel_differences::sixteen(now + c, was + c) != 0) {
+                return false;
+            }
+        }
+        return pixel_differences::sixteen(now + length - 16, was + length - 16) == 0;
+    }
+    if (length >= 8) {
+        return (pixel_differences::differingBytes(now, was) |
+                pixel_differences::differingBytes(now + length - 8, was + length - 8)) == 0;
+    }
+    for (int c = 0; c < length; ++c) {
+        if (now[c] != was[c]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // How many of the next `most` rows, `stride` bytes apart, hold the `length`
 // pixels that the row at `now` holds, and had those of the row at `was`.
 int rowsRepeating(const std::uint8_t* now, const std::uint8_t* was, std::size_t stride, std::size_t length, int most) {
@@ -297,19 +326,18 @@ void PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect re
         }
         growing.resize(kept);
     };
-    // Joins the run of differences from `left` to `right` on rows `top` to
-    // `lastRow` to the rectangles near it, which become one, or starts a
-    // rectangle; `from` is where to look from, and is left at the run's
-    // rectangle.
-    const auto take = [&growing, &firstToClose](int left, int right, int top, int lastRow, std::size_t& from) {
+    // Joins the run of differences from `left` to `right` on row `y` to the
+    // rectangles near it, which become one, or starts a rectangle; `from` is
+    // where to look from, and is left at the run's rectangle.
+    const auto take = [&growing, &firstToClose](int left, int right, int y, std::size_t& from) {
         while (from < growing.size() && growing[from].right + joinGap < left) {
             ++from;
         }
         if (from < growing.size() && growing[from].left <= left && right <= growing[from].right) {
-            growing[from].lastRow = lastRow;  // within a rectangle, which no other is near
+            growing[from].lastRow = y;  // within a rectangle, which no other is near
             return;
         }
-        Growing joined{left, right, top, lastRow};
+        Growing joined{left, right, y, y};
         std::size_t past = from;
         while (past < growing.size() && growing[past].left <= right + joinGap) {
             joined.left = std::min(joined.left, growing[past].left);
@@ -319,12 +347,36 @@ void PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect re
         }
         if (past == from) {
             growing.insert(growing.begin() + static_cast<std::ptrdiff_t>(from), joined);
-            firstToClose = std::min(firstToClose, lastRow + joinGap + 1);
+            firstToClose = std::min(firstToClose, y + joinGap + 1);
         } else {
             growing[from] = joined;
             growing.erase(growing.begin() + static_cast<std::ptrdiff_t>(from + 1),
                           growing.begin() + static_cast<std::ptrdiff_t>(past));
         }
+    };
+    // Takes the runs of differences of row `y` into the rectangles; gives
+    // the pixels from its first difference to its last.
+    const auto takeRuns = [&](const std::uint8_t* now, const std::uint8_t* was, int y) {
+        const int end = lastDifference(now, was, rect.width) + 1;
+        const int start = nextDifference(now, was, 0, end);
+        // The first run is followed along the row, which passes over a row
+        // that differs almost all along (a fill, a mirror) many pixels a
+        // step. The runs after it, the scattered differences of a drawing,
+        // are read from the rest of the row's bits, all at once.
+        const int firstLast = endOfRun(now, was, start, end);
+        std::size_t from = 0;
+        take(rect.x + start, rect.x + firstLast, y, from);
+        // Differences further on that lie within the rectangle the run joined
+        // belong to it and change nothing of it: no other is within joinGap of
+        // it. They are passed over.
+        if (const int rest = std::max(firstLast, growing[from].right - rect.x) + 1; rest < end) {
+            // A difference from `rest` on is a run's first if none lies up to
+            // joinGap before it from `rest` on: before `rest` there is only
+            // the rectangle, which it joins anyway.
+            eachRun(now + rest, was + rest, end - rest, bits_,
+                    [&](int first, int last) { take(rect.x + rest + first, rect.x + rest + last, y, from); });
+        }
+        return Span{start, end};
     };
     const int bottom = rect.y + rect.height;
     for (int y = rect.y; y < bottom; ++y) {
@@ -334,45 +386,72 @@ void PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect re
         const std::size_t at = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(rect.x);
         const std::uint8_t* now = page.data() + at;
         std::uint8_t* was = shown_.data() + at;
-        if (std::memcmp(now, was, rowBytes) == 0) {
+        // A row whose differences all lie in the rectangles being grown (the
+        // next row of a box, of a mirrored drawing, of a fill) changes none of
+        // them but the rows they reach: its runs need not be found.
+        const bool few = changed_.size() + growing.size() <= apartAtMost_;
+        std::optional<Span> differing;
+        if (few && !growing.empty()) {
+            differing = withinGrowing(now, was, rect.x, rect.width, y);
+            if (differing && differing->first == differing->end) {
+                continue;
+            }
+            // Else the row differs outside them.
+        } else if (std::memcmp(now, was, rowBytes) == 0) {
             continue;
         }
-        if (changed_.size() + growing.size() > apartAtMost_) {
+        if (!few) {
             closeUnless([](const Growing&) { return false; });
             bounding(page, rect, y);
             return;
         }
+        if (!differing) {
+            differing = takeRuns(now, was, y);
+        }
         // The rows below that repeat this one both as drawn and as shown (the
-        // rows of a box) differ in the same places, so their runs are this
-        // row's and join the rectangles this row's join, no others: those
-        // lie further than joinGap from every run of it.
-        const int repeats = rowsRepeating(now, was, stride, rowBytes, bottom - y - 1);
-        const int lastRow = y + repeats;
-        const int end = lastDifference(now, was, rect.width) + 1;
-        const int start = nextDifference(now, was, 0, end);
-        // The first run is followed along the row, which passes over a row
-        // that differs almost all along (a fill, a mirror) many pixels a
-        // step. The runs after it, the scattered differences of a drawing,
-        // are read from the rest of the row's bits, all at once.
-        const int firstLast = endOfRun(now, was, start, end);
-        std::size_t from = 0;
-        take(rect.x + start, rect.x + firstLast, y, lastRow, from);
-        // Differences further on that lie within the rectangle the run joined
-        // belong to it and change nothing of it: no other is within joinGap of
-        // it. They are passed over.
-        if (const int rest = std::max(firstLast, growing[from].right - rect.x) + 1; rest < end) {
-            // A difference from `rest` on is a run's first if none lies up to
-            // joinGap before it from `rest` on: before `rest` there is only
-            // the rectangle, which it joins anyway.
-            eachRun(now + rest, was + rest, end - rest, bits_,
-                    [&](int first, int last) { take(rect.x + rest + first, rect.x + rest + last, y, lastRow, from); });
+        // rows of a box) differ in the same places, so they reach the
+        // rectangles this row reaches, no others. Two compares a row cost
+        // less than a look in each of many rectangles, more than in a few.
+        const int repeats = growing.size() >= 3 ? rowsRepeating(now, was, stride, rowBytes, bottom - y - 1) : 0;
+        const auto copied = static_cast<std::size_t>(differing->end - differing->first);
+        std::memcpy(was + differing->first, now + differing->first, copied);
+        if (repeats > 0) {
+            for (std::size_t below = stride; below <= static_cast<std::size_t>(repeats) * stride; below += stride) {
+                std::memcpy(was + below + differing->first, now + below + differing->first, copied);
+            }
+            for (Growing& g : growing) {
+                g.lastRow = g.lastRow == y ? y + repeats : g.lastRow;
+            }
+            y += repeats;
         }
-        for (std::size_t row = 0; row <= static_cast<std::size_t>(repeats); ++row) {
-            std::memcpy(was + row * stride + start, now + row * stride + start, static_cast<std::size_t>(end - start));
-        }
-        y = lastRow;
     }
     closeUnless([](const Growing&) { return false; });
+}
+
+std::optional<PresentedPage::Span> PresentedPage::withinGrowing(const std::uint8_t* now, const std::uint8_t* was,
+                                                                int left, int length, int y) {
+    // The pixels between the rectangles first, where a difference ends the
+    // look soonest.
+    int from = 0;  // the first pixel past the last rectangle, from `left` on
+    for (const Growing& g : growing_) {
+        if (!alikeSpan(now + from, was + from, g.left - left - from)) {
+            return std::nullopt;
+        }
+        from = g.right - left + 1;
+    }
+    if (!alikeSpan(now + from, was + from, length - from)) {
+        return std::nullopt;
+    }
+    Span differing{length, length};
+    for (Growing& g : growing_) {
+        const int first = g.left - left;
+        const int end = g.right - left + 1;
+        if (!alikeSpan(now + first, was + first, end - first)) {
+            g.lastRow = y;
+            differing = {std::min(differing.first, first), end};
+        }
+    }
+    return differing;
 }
 
 void PresentedPage::bounding(std::span<const std::uint8_t> page, PixelRect rect, int top) {

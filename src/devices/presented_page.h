@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -34,6 +35,16 @@ private:
     // one for each cluster of them, so that a cell and its preview pixel far
     // apart are two small rectangles and not the area between them.
     void differences(std::span<const std::uint8_t> page, platform::PixelRect rect);
+    // Pixels of a row, from `first` to before `end`.
+    struct Span {
+        int first;
+        int end;
+    };
+    // Whether every difference of the row at `now`, of the `length` pixels
+    // from `left` on, lies in a rectangle being grown; if so each that holds
+    // one reaches row `y`, and the answer holds the differences, between the
+    // first and the last rectangle with one (empty for none).
+    std::optional<Span> withinGrowing(const std::uint8_t* now, const std::uint8_t* was, int left, int length, int y);
     // Adds one rectangle around the differences in the rows of `rect` from
     // `top` on, and takes them as presented.
     void bounding(std::span<const std::uint8_t> page, platform::PixelRect rect, int top);
