@@ -41,12 +41,20 @@ namespace {
 
 // A cell of the open stroke painted `after` over `before`; painted again, it
 // keeps its first colour before. Both worked out, so that a loop of it has
-// no branch and goes many cells a step.
-std::uint16_t painted(std::uint16_t was, std::uint8_t before, std::uint8_t after, std::uint16_t mark) {
-    const auto fresh = static_cast<std::uint16_t>(mark | (before & 0x0F) << 4);
-    const auto kept = static_cast<std::uint16_t>(was & (mark | 0xF0));
-    return static_cast<std::uint16_t>((was == 0 ? fresh : kept) | (after & 0x0F));
+// no branch and goes many cells a step. A cell painted from 0 to 0 reads as
+// not painted, which it is as far as the stroke goes: painted again, it
+// takes the colour it then has, 0, as its first.
+std::uint8_t painted(std::uint8_t was, std::uint8_t before, std::uint8_t after) {
+    const auto fresh = static_cast<std::uint8_t>((before & 0x0F) << 4);
+    const auto kept = static_cast<std::uint8_t>(was & 0xF0);
+    return static_cast<std::uint8_t>((was == 0 ? fresh : kept) | (after & 0x0F));
 }
+
+bool changedCell(std::uint8_t c) { return (c >> 4) != (c & 0x0F); }
+
+// What a cell keeps in the run form: 0 for a cell not changed, so that
+// those between changed ones make runs too.
+std::uint8_t keptByte(std::uint8_t c) { return changedCell(c) ? c : std::uint8_t{0}; }
 
 }  // namespace
 
@@ -58,9 +66,9 @@ void StrokeHistory::paintCells(int cell, std::span<const std::uint8_t> before, s
     if (after.size() != before.size() || !recordable(cell, before.size())) {
         return;
     }
-    std::uint16_t* const cells = painting(static_cast<std::size_t>(cell), before.size());
+    std::uint8_t* const cells = painting(static_cast<std::size_t>(cell), before.size());
     for (std::size_t k = 0; k < before.size(); ++k) {
-        cells[k] = painted(cells[k], before[k], after[k], paintedMark);
+        cells[k] = painted(cells[k], before[k], after[k]);
     }
 }
 
@@ -68,8 +76,8 @@ bool StrokeHistory::recordable(int cell, std::size_t count) const {
     return open_ && cell >= 0 && static_cast<std::size_t>(cell) + count <= static_cast<std::size_t>(cells_);
 }
 
-std::uint16_t* StrokeHistory::painting(std::size_t first, std::size_t count) {
-    std::uint16_t* const cells = painting_.data() + first;
+std::uint8_t* StrokeHistory::painting(std::size_t first, std::size_t count) {
+    std::uint8_t* const cells = painting_.data() + first;
     if (listed_) {
         // Past a quarter of the sprite reading every cell at the end is cheaper.
         if (4 * (painted_.size() + count) > static_cast<std::size_t>(cells_)) {
@@ -77,7 +85,8 @@ std::uint16_t* StrokeHistory::painting(std::size_t first, std::size_t count) {
             painted_.clear();
         } else {
             // Every cell is written, and the count moves past those painted
-            // for the first time: a loop without a branch.
+            // for the first time: a loop without a branch. A cell that reads
+            // as not painted may be listed twice; its end takes it once.
             std::size_t listed = painted_.size();
             painted_.resize(listed + count);
             std::uint16_t* const list = painted_.data();
@@ -93,106 +102,85 @@ std::uint16_t* StrokeHistory::painting(std::size_t first, std::size_t count) {
 
 void StrokeHistory::finishStroke() {
     open_ = false;
-    const auto changedCell = [](std::uint16_t c) { return ((c >> 4) & 0x0F) != (c & 0x0F); };
-    // What a cell keeps in the run form: 0 for a cell not changed, so that
-    // those between changed ones make runs too.
-    const auto keptByte = [&changedCell](std::uint16_t c) {
-        return changedCell(c) ? static_cast<std::uint8_t>(c) : std::uint8_t{0};
-    };
-    std::size_t changed = 0;
-    std::size_t runs = 0;  // counted when every cell is read
-    if (listed_) {
-        for (const std::uint16_t cell : painted_) {
-            changed += changedCell(painting_[cell]) ? 1 : 0;
-        }
-    } else {
-        // A cell not painted (0) has equal colours. Loops without a branch
-        // or a carried value but a sum, so that each goes many cells a step.
-        const std::uint16_t* const cells = painting_.data();
-        const std::size_t count = painting_.size();
-        // The sums are 32 bits wide, which vectors widen to at less cost.
-        std::uint8_t* const starts = runStarts_.data();
-        std::uint32_t changedCells = 0;
-        std::uint32_t runCount = 0;
-        for (std::size_t k = 0; k < count; ++k) {
-            changedCells += changedCell(cells[k]) ? 1 : 0;
-        }
-        if (count > 0) {
-            starts[0] = 1;
-        }
-        for (std::size_t k = 1; k < count; ++k) {
-            starts[k] = keptByte(cells[k]) != keptByte(cells[k - 1]) ? 1 : 0;
-        }
-        for (std::size_t k = 0; k < count; ++k) {
-            runCount += starts[k];
-        }
-        changed = changedCells;
-        runs = runCount;
-    }
     Stroke stroke;
     stroke.frame = openFrame_;
+    if (listed_) {
+        // Few cells: three bytes each changed one, in the order first painted.
+        // Each is cleared as it is taken, so one listed twice is taken once.
+        stroke.cells.reserve(painted_.size());
+        stroke.colours.reserve(painted_.size());
+        for (const std::uint16_t cell : painted_) {
+            const std::uint8_t c = painting_[cell];
+            painting_[cell] = 0;
+            if (changedCell(c)) {
+                stroke.cells.push_back(cell);
+                stroke.colours.push_back(c);
+            }
+        }
+        painted_.clear();
+        if (!stroke.cells.empty()) {
+            keep(std::move(stroke));
+        }
+        return;
+    }
+    listed_ = true;
+    // Every cell is read; a cell not painted (0) has equal colours. Loops
+    // without a branch or a carried value but a sum, so that each goes many
+    // cells a step. The sums are 32 bits wide, which vectors widen to at
+    // less cost.
+    const std::uint8_t* const cells = painting_.data();
+    const std::size_t count = painting_.size();
+    std::uint8_t* const starts = runStarts_.data();
+    std::uint32_t changedCells = 0;
+    std::uint32_t runCount = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        changedCells += changedCell(cells[k]) ? 1 : 0;
+    }
+    if (count > 0) {
+        starts[0] = 1;
+    }
+    for (std::size_t k = 1; k < count; ++k) {
+        starts[k] = keptByte(cells[k]) != keptByte(cells[k - 1]) ? 1 : 0;
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        runCount += starts[k];
+    }
+    const std::size_t changed = changedCells;
+    const std::size_t runs = runCount;
     // Three bytes a changed cell or one for every cell, whichever is less;
     // or three a run where that is a quarter of it or less (a fill of the
     // whole grid is one run): the runs cost more to find, and are kept only
     // where they save much.
     const std::size_t listedBytes = 3 * changed;
     const auto everyCellBytes = static_cast<std::size_t>(cells_);
-    const bool inRuns = !listed_ && 4 * 3 * runs <= std::min(listedBytes, everyCellBytes);
-    stroke.form = inRuns                         ? Stroke::Form::runs
-                  : listedBytes > everyCellBytes ? Stroke::Form::everyCell
-                                                 : Stroke::Form::listed;
     if (changed == 0) {
         // Nothing to keep.
-    } else if (stroke.form == Stroke::Form::runs) {
+    } else if (4 * 3 * runs <= std::min(listedBytes, everyCellBytes)) {
+        stroke.form = Stroke::Form::runs;
         stroke.cells.reserve(runs);
         stroke.colours.reserve(runs);
-        const int count = cells_;
-        for (int k = 0; k < count;) {
+        const int total = cells_;
+        for (int k = 0; k < total;) {
             // The next run's start, past stretches of none eight cells a step.
-            const int next = cell_rows::firstNotOf(runStarts_.data(), k + 1, count, 0);
+            const int next = cell_rows::firstNotOf(starts, k + 1, total, 0);
             stroke.cells.push_back(static_cast<std::uint16_t>(next));
-            stroke.colours.push_back(keptByte(painting_[static_cast<std::size_t>(k)]));
+            stroke.colours.push_back(keptByte(cells[k]));
             k = next;
         }
-    } else if (stroke.form == Stroke::Form::everyCell) {
-        stroke.colours.resize(static_cast<std::size_t>(cells_));
-        if (listed_) {
-            for (const std::uint16_t cell : painted_) {
-                stroke.colours[cell] = static_cast<std::uint8_t>(painting_[cell]);
-            }
-        } else {
-            std::transform(painting_.begin(), painting_.end(), stroke.colours.begin(),
-                           [](std::uint16_t c) { return static_cast<std::uint8_t>(c); });
-        }
+    } else if (listedBytes > everyCellBytes) {
+        stroke.form = Stroke::Form::everyCell;
+        stroke.colours.assign(painting_.begin(), painting_.end());
     } else {
         stroke.cells.reserve(changed);
         stroke.colours.reserve(changed);
-        const auto add = [&](std::size_t cell) {
-            const std::uint16_t c = painting_[cell];
-            if (changedCell(c)) {
+        for (std::size_t cell = 0; cell < count; ++cell) {
+            if (changedCell(cells[cell])) {
                 stroke.cells.push_back(static_cast<std::uint16_t>(cell));
-                stroke.colours.push_back(static_cast<std::uint8_t>(c));
-            }
-        };
-        if (listed_) {
-            for (const std::uint16_t cell : painted_) {
-                add(cell);
-            }
-        } else {
-            for (std::size_t cell = 0; cell < painting_.size(); ++cell) {
-                add(cell);
+                stroke.colours.push_back(cells[cell]);
             }
         }
     }
-    if (listed_) {
-        for (const std::uint16_t cell : painted_) {
-            painting_[cell] = 0;
-        }
-    } else {
-        std::fill(painting_.begin(), painting_.end(), std::uint16_t{0});
-    }
-    painted_.clear();
-    listed_ = true;
+    std::fill(painting_.begin(), painting_.end(), std::uint8_t{0});
     if (changed > 0) {
         keep(std::move(stroke));
     }

@@ -71,8 +71,9 @@ public:
     // is still the open one.
     std::uint64_t beginStroke(int frame = 0);
     bool isOpen(std::uint64_t serial) const { return open_ && serial == serial_; }
-    // A cell painted in the open stroke (nothing without one). A cell painted
-    // again keeps its first colour before and takes its last one after.
+    // A cell painted in the open stroke (nothing without one), `before`
+    // being its colour as it is then. A cell painted again keeps its first
+    // colour before and takes its last one after.
     void paint(int cell, std::uint8_t before, std::uint8_t after);
     // The cells from `cell` on, one for each colour of `before`, each painted
     // its colour of `after` (as many as `before`).
@@ -125,7 +126,7 @@ private:
     bool recordable(int cell, std::size_t count) const;
     // The open stroke's `count` cells from `first` on are painted: notes
     // which of them are painted for the first time, and gives the first.
-    std::uint16_t* painting(std::size_t first, std::size_t count);
+    std::uint8_t* painting(std::size_t first, std::size_t count);
     void finishStroke();
     void keep(Stroke stroke);
     void keepFrame(HistoryStep::Kind kind, int frame, std::vector<std::uint8_t> cells);
@@ -137,11 +138,10 @@ private:
     bool open_ = false;
     int openFrame_ = 0;
     std::uint64_t serial_ = 0;  // of the stroke begun last
-    // The open stroke: for each cell 0 while it is not painted, else
-    // paintedMark with its first colour before in bits 4 to 7 and its last
-    // colour after in bits 0 to 3.
-    static constexpr std::uint16_t paintedMark = 0x100;
-    std::vector<std::uint16_t> painting_;
+    // The open stroke: for each cell 0 while it is not painted, else its
+    // first colour before in bits 4 to 7 and its last colour after in bits
+    // 0 to 3, the byte a stroke of every cell keeps.
+    std::vector<std::uint8_t> painting_;
     // The painted cells in the order they were first painted, while they are
     // few; a stroke of many (a fill, a mirror, a long drag) keeps no list,
     // and its end reads every cell instead, which costs less than the list.

@@ -105,13 +105,20 @@ TEST(StrokeHistory, AStrokeOfFewRunsKeepsThreeBytesARun) {
 }
 
 TEST(StrokeHistory, ACellPaintedTwiceKeepsItsFirstColourAndItsLast) {
-    StrokeHistory h(10);
+    StrokeHistory h(100);  // few enough cells painted to be listed
     h.beginStroke();
     h.paint(3, 0, 5);
     h.paint(3, 5, 7);
     h.paint(4, 2, 2);  // unchanged: not kept
+    // Back to colour 0 and away from it again, and a cell painted 0 over 0
+    // first: each is one change, from its first colour to its last.
+    h.paint(6, 0, 5);
+    h.paint(6, 5, 0);
+    h.paint(6, 0, 9);
+    h.paint(8, 0, 0);
+    h.paint(8, 0, 4);
     h.endStroke();
-    EXPECT_EQ(h.undo()->changes(), (std::vector<CellChange>{{3, 0, 7}}));
+    EXPECT_EQ(h.undo()->changes(), (std::vector<CellChange>{{3, 0, 7}, {6, 0, 9}, {8, 0, 4}}));
 }
 
 TEST(StrokeHistory, CellsPaintedAgainInStrokesOfFewCellsAndOfMany) {
