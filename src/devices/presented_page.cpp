@@ -40,6 +40,12 @@ namespace {
 constexpr int joinGap = platform::ChangedArea::nearGap;
 static_assert(joinGap == 8, "the runs' ends below spread a bit over eight places in three shifts");
 
+// Where this many rectangles grow or more, a row is first compared whole,
+// with what was shown and with the row above: one compare of a row costs
+// less than one of each span between and in the rectangles, more than a
+// look in a few of them.
+constexpr std::size_t manyRects = 3;
+
 // Sixteen pixels as four lanes of four: GCC and Clang turn this vector type
 // into the machine's SIMD registers.
 using FourLanes = std::uint32_t __attribute__((vector_size(16)));
@@ -390,7 +396,11 @@ void PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect re
         // next row of a box, of a mirrored drawing, of a fill) changes none of
         // them but the rows they reach: its runs need not be found.
         const bool few = changed_.size() + growing.size() <= apartAtMost_;
+        const bool many = growing.size() >= manyRects;
         std::optional<Span> differing;
+        if (many && std::memcmp(now, was, rowBytes) == 0) {
+            continue;
+        }
         if (few && !growing.empty()) {
             differing = withinGrowing(now, was, rect.x, rect.width, y);
             if (differing && differing->first == differing->end) {
@@ -410,9 +420,8 @@ void PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect re
         }
         // The rows below that repeat this one both as drawn and as shown (the
         // rows of a box) differ in the same places, so they reach the
-        // rectangles this row reaches, no others. Two compares a row cost
-        // less than a look in each of many rectangles, more than in a few.
-        const int repeats = growing.size() >= 3 ? rowsRepeating(now, was, stride, rowBytes, bottom - y - 1) : 0;
+        // rectangles this row reaches, no others.
+        const int repeats = many ? rowsRepeating(now, was, stride, rowBytes, bottom - y - 1) : 0;
         const auto copied = static_cast<std::size_t>(differing->end - differing->first);
         std::memcpy(was + differing->first, now + differing->first, copied);
         if (repeats > 0) {
