@@ -407,7 +407,7 @@ void PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect re
                 continue;
             }
             // Else the row differs outside them.
-        } else if (std::memcmp(now, was, rowBytes) == 0) {
+        } else if (!many && std::memcmp(now, was, rowBytes) == 0) {
             continue;
         }
         if (!few) {
