@@ -125,10 +125,13 @@ bool Editor::drawRow(int row, const std::uint8_t* wanted) {
             // writes past its ten bytes the next store covers, or lies past
             // the row. A last cell on its own takes any colour beside it.
             const std::uint8_t* colours = cells + first;
-            for (int c = 0; c < count; c += 2) {
-                const std::uint8_t next = c + 1 < count ? colours[c + 1] : 0;
-                const std::size_t index = (colours[c] & 0x0Fu) | (next & 0x0Fu) << 4;
+            int c = 0;
+            for (; c + 1 < count; c += 2) {
+                const std::size_t index = (colours[c] & 0x0Fu) | (colours[c + 1] & 0x0Fu) << 4;
                 std::memcpy(pixels.data() + pitch * c, cellPairs[index].data(), cellPairs[index].size());
+            }
+            if (c < count) {
+                std::memcpy(pixels.data() + pitch * c, cellPairs[colours[c] & 0x0Fu].data(), cellPairs[0].size());
             }
             pixels[length - 1] = layout::gridAttribute;
         }

@@ -72,10 +72,24 @@ Sprite::Cells replaceColour(const Sprite& sprite, std::uint8_t from, std::uint8_
 // These move whole rows, or a row's cells in order, so each is a copy a row.
 
 Sprite::Cells mirrorLeftRight(const Sprite& sprite) {
-    Sprite::Cells after(sprite.cells().begin(), sprite.cells().end());
-    const auto width = static_cast<std::ptrdiff_t>(sprite.width());
-    for (auto row = after.begin(); width > 0 && row != after.end(); row += width) {
-        std::reverse(row, row + width);
+    Sprite::Cells after(sprite.cells().size());
+    const auto width = static_cast<std::size_t>(sprite.width());
+    const std::uint8_t* from = sprite.cells().data();
+    std::uint8_t* to = after.data();
+    for (std::size_t row = 0; width > 0 && row < after.size(); row += width) {
+        // Eight cells a step: a word read from the left, its bytes turned
+        // round by one swap, is written from the right; the few left over
+        // one by one.
+        std::size_t k = 0;
+        for (; k + 8 <= width; k += 8) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, from + row + k, 8);
+            eight = __builtin_bswap64(eight);
+            std::memcpy(to + row + width - k - 8, &eight, 8);
+        }
+        for (; k < width; ++k) {
+            to[row + width - 1 - k] = from[row + k];
+        }
     }
     return after;
 }
