@@ -19,7 +19,11 @@
 # same probe (bench/latency_probe.cpp: XTest input, pixels read back through
 # the X server), in interleaved rounds so that a busy moment of a shared
 # machine falls on all of them. Each program, its X server and its probe
-# are pinned to cores of their own (taskset). Every home folder holds an
+# are pinned to cores of their own (taskset), and in each round of
+# start-ups, key presses and clicks every program is on another of those
+# sets of cores, so that each gets every set in turn: on a shared machine
+# one program's times differ by up to a half from one set to another
+# (bare SDL, key to pixel: 0.23 to 0.36 ms). Every home folder holds an
 # ALSA configuration whose default device is ALSA's null device, and the
 # bench starts a PulseAudio server with a null sink: SDL finds sound as on a
 # desktop, with its real threads, and nothing is heard. What each is given:
@@ -61,7 +65,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 presses=50         # key presses and clicks per program
-rounds=5           # ... in this many interleaved rounds
+rounds=5           # ... in this many interleaved rounds, one on each set of cores
 startups=10        # start-ups per program
 idle_seconds=10
 soak_actions=${MORV_SOAK_ACTIONS:-200000}
@@ -167,14 +171,29 @@ fresh_home() {
     fi
 }
 
-# Cores of their own for each program (in the order of `programs`): its X
-# server, the program, and the probe and the tools that drive it.
+# Cores of their own for each program (in the order of `programs`, moved on
+# by `placement` sets): its X server, the program, and the probe and the
+# tools that drive it.
 declare -A slot
 for i in "${!programs[@]}"; do
     slot[${programs[i]}]=$i
 done
+placement=0
 core() {  # program, 0 the X server, 1 the program, 2 the probe
-    echo $(((3 * ${slot[$1]} + $2) % $(nproc)))
+    echo $(((3 * ((${slot[$1]} + placement) % ${#programs[@]}) + $2) % $(nproc)))
+}
+declare -A pid xserver
+# Puts every X server, and every program running, with all its threads, on
+# the cores of placement $1; the probes started after follow.
+place() {
+    local p
+    placement=$1
+    for p in "${present[@]}"; do
+        taskset -a -p -c "$(core "$p" 0)" "${xserver[$p]}" >/dev/null
+        if [ -n "${pid[$p]:-}" ] && kill -0 "${pid[$p]}" 2>/dev/null; then
+            taskset -a -p -c "$(core "$p" 1)" "${pid[$p]}" >/dev/null
+        fi
+    done
 }
 
 # Runs a command for program $1 with its display and its home folder (also
@@ -203,6 +222,7 @@ for p in "${present[@]}"; do
     # last client leaves.
     taskset -c "$(core "$p" 0)" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -r 3>"$fd_file" \
         >"$work/xvfb-$p.log" 2>&1 &
+    xserver[$p]=$!
     pids+=($!)
     for _ in $(seq 200); do
         [ -s "$fd_file" ] && break
@@ -234,6 +254,7 @@ for p in "${present[@]}"; do
     fi
 done
 for ((r = 0; r < startups; r++)); do
+    place $((r % ${#programs[@]}))
     for p in $(rotated "$r"); do
         [ -f "$work/$p.picture" ] || continue
         fresh_home "$p"
@@ -245,7 +266,8 @@ done
 
 # ---- a session of each -------------------------------------------------------------------
 
-declare -A pid window
+place 0
+declare -A window
 for p in "${present[@]}"; do
     fresh_home "$p"
     start "$p" "${command[$p]}"
@@ -353,16 +375,19 @@ clicks() {  # program, count, the number of the first target
 }
 per_round=$((presses / rounds))
 for ((r = 0; r < rounds; r++)); do
+    place $((r % ${#programs[@]}))
     for p in $(rotated "$r"); do
         keys "$p" "$per_round" 2>>"$work/$p.keys.log" | grep '^sample' >>"$results/$p.keys" || true
     done
 done
 for ((r = 0; r < rounds; r++)); do
+    place $((r % ${#programs[@]}))
     for p in $(rotated "$r"); do
         clicks "$p" "$per_round" $((r * per_round)) 2>>"$work/$p.clicks.log" |
             grep '^sample' >>"$results/$p.clicks" || true
     done
 done
+place 0
 for p in "${present[@]}"; do
     awk '/^VmHWM/ { print $2 }' "/proc/${pid[$p]}/status" >"$results/$p.hwm"
     for f in keys clicks startup; do
@@ -540,7 +565,8 @@ web_figures
     echo "presses $presses"
     echo "startups $startups"
     echo "idle_seconds $idle_seconds"
-    echo "pinning each program, its X server and its probe on a core of their own (taskset)"
+    echo "pinning each program, its X server and its probe on cores of their own (taskset)," \
+        "each program on every set of cores in turn, one set a round"
     echo "inputs Key: keypad right and left in turn on the editor's 90 by 49 grid, ] and [ in turn" \
         "(next and previous drawing colour) in mtpaint and grafx2, a key on the bare programs' square." \
         "Click: a pencil click on an unpainted cell or pixel; in grafx2, which shows its brush under the" \
