@@ -513,6 +513,48 @@ def send_delete_window(display_name, window):
         x11.XCloseDisplay(display)
 
 
+def cover_for_a_moment(display_name, window):
+    """A black window over the whole of `window`, taken away again: the X
+    server keeps nothing of what it covered, so what shows after is only what
+    the program draws again."""
+    x11 = ctypes.CDLL(ctypes.util.find_library('X11') or 'libX11.so.6')
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                          ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
+                                          ctypes.POINTER(ctypes.c_ulong)]
+    x11.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong)] + \
+        [ctypes.POINTER(ctypes.c_int)] * 2 + [ctypes.POINTER(ctypes.c_uint)] * 4
+    x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+    x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                        ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+    for name in ('XMapRaised', 'XDestroyWindow'):
+        getattr(x11, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(display_name.encode())
+    if not display:
+        raise Failure('cannot open the display %s to cover the window' % display_name)
+    try:
+        root = x11.XDefaultRootWindow(display)
+        x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
+        x11.XTranslateCoordinates(display, window, root, 0, 0, ctypes.byref(x), ctypes.byref(y), ctypes.byref(child))
+        unused, unused_x, unused_y = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
+        width, height, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+        x11.XGetGeometry(display, window, ctypes.byref(unused), ctypes.byref(unused_x), ctypes.byref(unused_y),
+                         ctypes.byref(width), ctypes.byref(height), ctypes.byref(border), ctypes.byref(depth))
+        cover = x11.XCreateSimpleWindow(display, root, x.value, y.value, width.value, height.value, 0, 0, 0)
+        x11.XMapRaised(display, cover)
+        x11.XSync(display, 0)
+        time.sleep(0.2)
+        x11.XDestroyWindow(display, cover)
+        x11.XSync(display, 0)
+    finally:
+        x11.XCloseDisplay(display)
+
+
 def stop(proc):
     if proc is None or proc.poll() is not None:
         return
@@ -699,6 +741,10 @@ def run(session):
 
     mode12, mode9, mode13 = s.view(12), s.view(9), s.view(13)
     s.wait_for('instruction screen', check_instruction_screen(mode12))
+    # Uncovered, the window is drawn again: the exposures its first picture
+    # answered are no reason to leave a later one unanswered.
+    cover_for_a_moment(s.display, int(s.window))
+    s.wait_for('instruction screen, uncovered', check_instruction_screen(mode12))
 
     # The key that ends the instruction screen is the first of the size
     # prompt's answer; "0,5" is refused, and the key that ends the refusal

@@ -11,6 +11,17 @@
 namespace morv::platform {
 
 void SdlInput::deliverArrived(EventSink& sink) {
+    // Until the first picture is up only what SDL queued itself (the window
+    // shown) is taken; the window system's events wait for the picture.
+    X11FirstPicture& first = picture_.firstPicture();
+    if (first.holdsEvents()) {
+        takeQueued(sink);
+        return;
+    }
+    if (first.catchingUp()) {
+        catchUp(sink);
+        return;
+    }
     // The program polls at every step of a routine, many times between two
     // events; each pump asks the window system's socket again. Once in a
     // while is enough for input to arrive on time.
@@ -32,7 +43,18 @@ void SdlInput::takeQueued(EventSink& sink) {
     }
 }
 
+void SdlInput::catchUp(EventSink& sink) {
+    SDL_PumpEvents();
+    lastPumpUs_ = sdl::steadyUs();
+    takeQueued(sink);
+    picture_.firstPicture().caughtUp();
+}
+
 void SdlInput::waitAndDeliver(EventSink& sink, int timeoutMs) {
+    if (picture_.firstPicture().catchingUp()) {
+        catchUp(sink);  // what arrived meanwhile; the caller waits again if it wants more
+        return;
+    }
     SDL_Event event;
     const bool arrived = (timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs)) != 0;
     lastPumpUs_ = sdl::steadyUs();  // the wait pumped
@@ -65,14 +87,23 @@ void SdlInput::deliver(const SDL_Event& event, EventSink& sink) {
         break;
     case SDL_QUIT: sink.onCloseRequested(); break;
     case SDL_WINDOWEVENT: deliverWindowEvent(event.window); break;
+    case SDL_SYSWMEVENT:
+        if (event.syswm.msg != nullptr) {
+            picture_.firstPicture().note(*event.syswm.msg);
+        }
+        break;
     default: break;
     }
 }
 
 void SdlInput::deliverWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
-    case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED:
+        if (!picture_.firstPicture().takeAnswered()) {
+            picture_.invalidate();
+        }
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_MAXIMIZED:

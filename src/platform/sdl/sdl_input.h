@@ -25,7 +25,8 @@ public:
     // pumpIntervalUs, since the program polls at every step of a routine.
     void deliverArrived(EventSink& sink);
     // Waits up to `timeoutMs` (negative: until an event) in the window
-    // system's own event wait, then delivers what arrived.
+    // system's own event wait, then delivers what arrived; right after the
+    // first picture it delivers what that picture held back, without waiting.
     void waitAndDeliver(EventSink& sink, int timeoutMs);
 
     // Half a millisecond: far below what a user or the latency goal notices.
@@ -33,6 +34,9 @@ public:
 
 private:
     void takeQueued(EventSink& sink);
+    // Takes what the window system sent while the first picture held its
+    // events back.
+    void catchUp(EventSink& sink);
     void deliver(const SDL_Event& event, EventSink& sink);
     void deliverKey(const SDL_KeyboardEvent& key, EventSink& sink);
     void deliverCharacters(std::string_view latin1, const KeyModifiers& held, EventSink& sink);

@@ -83,6 +83,7 @@ SdlPicture::SdlPicture() {
     }
     setWindowIcon(window_.get());
     updateRefreshRate();
+    firstPicture_.emplace(window_.get());
     // Nothing is drawn before the program's first picture, which comes a
     // moment later: a black window drawn first would be a whole window put
     // (two, with the expose that follows the mapping) in the way of it.
@@ -157,6 +158,7 @@ void SdlPicture::showIfDue() {
         }
     }
     if (wholeWindow_) {
+        firstPicture_->putting();
         SDL_UpdateWindowSurface(window_.get());
     } else if (!rects.empty() && !x11Put_.put(window_.get(), *surface_, rects)) {
         SDL_UpdateWindowSurfaceRects(window_.get(), rects.data(), static_cast<int>(rects.size()));

@@ -19,6 +19,7 @@
 #include "platform/host.h"
 #include "platform/present_pacer.h"
 #include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/x11_first_picture.h"
 #include "platform/sdl/x11_put.h"
 #include "platform/window_geometry.h"
 
@@ -52,6 +53,8 @@ public:
     // The frame pixel under a window position (outside the frame over the bars).
     PixelPoint toFrame(int windowX, int windowY) const;
     bool hasFrame() const { return compositor_.hasPage(); }
+    // What the first picture answers of the window system's events.
+    X11FirstPicture& firstPicture() { return *firstPicture_; }
     // A key or a button was pressed: the caret blinks afresh.
     void noteInput() { compositor_.noteInput(sdl::steadyUs()); }
 
@@ -71,6 +74,7 @@ private:
 
     sdl::WindowPtr window_;
     X11Put x11Put_;
+    std::optional<X11FirstPicture> firstPicture_;
     SDL_Surface* surface_ = nullptr;  // owned by the window
     int surfaceWidth_ = 0;
     int surfaceHeight_ = 0;

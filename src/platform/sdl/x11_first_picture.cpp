@@ -1,0 +1,67 @@
+#include "platform/sdl/x11_first_picture.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <utility>
+
+namespace morv::platform {
+
+namespace {
+
+Display* displayOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return nullptr;
+    }
+    return info.info.x11.display;
+}
+
+}  // namespace
+
+X11FirstPicture::X11FirstPicture(SDL_Window* window) : window_(window) {
+    if (window_ != nullptr && displayOf(window_) != nullptr) {
+        watching_ = true;
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
+}
+
+X11FirstPicture::~X11FirstPicture() {
+    if (watching_) {
+        SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+    }
+}
+
+void X11FirstPicture::putting() {
+    if (!holdsEvents()) {
+        return;
+    }
+    if (Display* display = displayOf(window_)) {
+        putSerial_ = XNextRequest(display);
+    } else {
+        caughtUp();
+    }
+}
+
+void X11FirstPicture::caughtUp() {
+    if (watching_) {
+        watching_ = false;
+        SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+    }
+    answered_ = false;
+}
+
+void X11FirstPicture::note(const SDL_SysWMmsg& message) {
+    if (!putSerial_ || message.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    const XEvent& event = message.msg.x11.event;
+    if (event.type == Expose) {
+        answered_ = event.xexpose.serial < *putSerial_;
+    }
+}
+
+bool X11FirstPicture::takeAnswered() { return std::exchange(answered_, false); }
+
+}  // namespace morv::platform
