@@ -274,7 +274,8 @@ print(f'Measured with `bench/measure.sh` on {machine["date"][:10]}: {machine["co
       f'{machine["cpu"]}, {machine["memory"]}, Debian {machine["debian"]}, SDL {machine["sdl"]}, a Release build; '
       f'mtpaint {machine["mtpaint"]} and grafx2 {machine["grafx2"]} from Debian; each program under an Xvfb '
       'of its own, the same XTest input and pixel read-back for all, in interleaved rounds; each program, its X '
-      'server and its probe on cores of their own. A ratio "x SDL" is to the SDL floor (bench/bare_sdl.cpp: '
+      'server and its probe on cores of their own, every program on every set of those cores in turn, one set '
+      'a round. A ratio "x SDL" is to the SDL floor (bench/bare_sdl.cpp: '
       "SDL's video and a window whose framebuffer puts only the rectangle it changed), "
       '"x Xlib" to the Xlib floor (bench/bare_xlib.cpp: the X server draws the rectangle), both in this run.')
 print()
