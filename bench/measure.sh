@@ -64,7 +64,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-presses=50         # key presses and clicks per program
+presses=150        # key presses and clicks per program
 rounds=5           # ... in this many interleaved rounds, one on each set of cores
 startups=10        # start-ups per program
 idle_seconds=10
@@ -365,7 +365,7 @@ keys() {  # program, count
 }
 clicks() {  # program, count, the number of the first target
     case $1 in
-        # Every other cell of rows 6 and 8; the pointer's tip two pixels in,
+        # Every other cell of rows 6, 8, 10 and 12; the pointer's tip two pixels in,
         # below and right of the watched pixel, where the drawn arrow never reaches.
         editor) on editor "$probe" --frame 9 paint "$2" "$3" 171,81 10,10 40 2,2 ;;
         mtpaint) on mtpaint "$probe" paint "$2" "$3" 120,120 4,4 50 0,0 ;;
