@@ -15,6 +15,7 @@ On a failure the last screenshot and the program's output stay in the
 working folder, whose path is printed.
 """
 
+import contextlib
 import ctypes
 import ctypes.util
 import os
@@ -486,20 +487,31 @@ class XEvent(ctypes.Union):
     _fields_ = [('xclient', XClientMessageEvent), ('pad', ctypes.c_long * 24)]
 
 
-def send_delete_window(display_name, window):
-    """WM_DELETE_WINDOW, the message xdotool has no command for."""
+@contextlib.contextmanager
+def x11_display(display_name, purpose):
+    """Xlib and a connection of its own to the display, closed after."""
     x11 = ctypes.CDLL(ctypes.util.find_library('X11') or 'libX11.so.6')
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(XEvent)]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     x11.XFlush.argtypes = [ctypes.c_void_p]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
     display = x11.XOpenDisplay(display_name.encode())
     if not display:
-        raise Failure('cannot open the display %s to close the window' % display_name)
+        raise Failure('cannot open the display %s to %s' % (display_name, purpose))
     try:
+        yield x11, display
+    finally:
+        x11.XCloseDisplay(display)
+
+
+def send_delete_window(display_name, window):
+    """WM_DELETE_WINDOW, the message xdotool has no command for."""
+    with x11_display(display_name, 'close the window') as (x11, display):
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                   ctypes.POINTER(XEvent)]
         event = XEvent()
         event.xclient.type = 33  # ClientMessage
         event.xclient.window = window
@@ -509,35 +521,26 @@ def send_delete_window(display_name, window):
         if x11.XSendEvent(display, window, 0, 0, ctypes.byref(event)) == 0:
             raise Failure('the close request could not be sent')
         x11.XFlush(display)
-    finally:
-        x11.XCloseDisplay(display)
 
 
 def cover_for_a_moment(display_name, window):
     """A black window over the whole of `window`, taken away again: the X
     server keeps nothing of what it covered, so what shows after is only what
     the program draws again."""
-    x11 = ctypes.CDLL(ctypes.util.find_library('X11') or 'libX11.so.6')
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x11.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                                          ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
-                                          ctypes.POINTER(ctypes.c_ulong)]
-    x11.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong)] + \
-        [ctypes.POINTER(ctypes.c_int)] * 2 + [ctypes.POINTER(ctypes.c_uint)] * 4
-    x11.XCreateSimpleWindow.restype = ctypes.c_ulong
-    x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                                        ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
-    for name in ('XMapRaised', 'XDestroyWindow'):
-        getattr(x11, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = x11.XOpenDisplay(display_name.encode())
-    if not display:
-        raise Failure('cannot open the display %s to cover the window' % display_name)
-    try:
+    with x11_display(display_name, 'cover the window') as (x11, display):
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XTranslateCoordinates.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                              ctypes.c_int, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
+                                              ctypes.POINTER(ctypes.c_ulong)]
+        x11.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong)] + \
+            [ctypes.POINTER(ctypes.c_int)] * 2 + [ctypes.POINTER(ctypes.c_uint)] * 4
+        x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+        x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                            ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong,
+                                            ctypes.c_ulong]
+        for name in ('XMapRaised', 'XDestroyWindow'):
+            getattr(x11, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         root = x11.XDefaultRootWindow(display)
         x, y, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
         x11.XTranslateCoordinates(display, window, root, 0, 0, ctypes.byref(x), ctypes.byref(y), ctypes.byref(child))
@@ -551,8 +554,6 @@ def cover_for_a_moment(display_name, window):
         time.sleep(0.2)
         x11.XDestroyWindow(display, cover)
         x11.XSync(display, 0)
-    finally:
-        x11.XCloseDisplay(display)
 
 
 def stop(proc):
