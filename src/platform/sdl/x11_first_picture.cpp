@@ -5,23 +5,12 @@
 
 #include <utility>
 
+#include "platform/sdl/x11_window.h"
+
 namespace morv::platform {
 
-namespace {
-
-Display* displayOf(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-        return nullptr;
-    }
-    return info.info.x11.display;
-}
-
-}  // namespace
-
 X11FirstPicture::X11FirstPicture(SDL_Window* window) : window_(window) {
-    if (window_ != nullptr && displayOf(window_) != nullptr) {
+    if (x11WindowOf(window_)) {
         watching_ = true;
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     }
@@ -37,8 +26,8 @@ void X11FirstPicture::putting() {
     if (!holdsEvents()) {
         return;
     }
-    if (Display* display = displayOf(window_)) {
-        putSerial_ = XNextRequest(display);
+    if (const auto x11 = x11WindowOf(window_)) {
+        putSerial_ = XNextRequest(x11->display);
     } else {
         caughtUp();
     }

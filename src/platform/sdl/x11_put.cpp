@@ -1,8 +1,9 @@
 #include "platform/sdl/x11_put.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include "platform/sdl/x11_window.h"
 
 namespace morv::platform {
 
@@ -23,14 +24,13 @@ X11Put::~X11Put() {
 }
 
 bool X11Put::connect(SDL_Window* window, const SDL_Surface& framebuffer) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    const auto x11 = x11WindowOf(window);
+    if (!x11) {
         return false;
     }
     auto c = std::make_unique<Connection>();
-    c->display = info.info.x11.display;
-    c->window = info.info.x11.window;
+    c->display = x11->display;
+    c->window = x11->window;
     // The one round trip of this way, at its first put: the window's visual.
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(c->display, c->window, &attributes) == 0 || attributes.visual == nullptr) {
