@@ -5,12 +5,11 @@
 
 #include <utility>
 
-#include "platform/sdl/x11_window.h"
-
 namespace morv::platform {
 
-X11FirstPicture::X11FirstPicture(SDL_Window* window) : window_(window) {
-    if (x11WindowOf(window_)) {
+X11FirstPicture::X11FirstPicture(SDL_Window* window) {
+    if (const auto x11 = x11WindowOf(window)) {
+        display_ = x11->display;
         watching_ = true;
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     }
@@ -26,11 +25,7 @@ void X11FirstPicture::putting() {
     if (!holdsEvents()) {
         return;
     }
-    if (const auto x11 = x11WindowOf(window_)) {
-        putSerial_ = XNextRequest(x11->display);
-    } else {
-        caughtUp();
-    }
+    putSerial_ = XNextRequest(display_);
 }
 
 void X11FirstPicture::caughtUp() {

@@ -15,6 +15,8 @@
 
 #include <optional>
 
+#include "platform/sdl/x11_window.h"
+
 namespace morv::platform {
 
 class X11FirstPicture {
@@ -46,7 +48,7 @@ public:
     bool takeAnswered();
 
 private:
-    SDL_Window* window_;
+    Display* display_ = nullptr;  // the window's, on X11
     bool watching_ = false;
     std::optional<unsigned long> putSerial_;
     bool answered_ = false;
