@@ -85,6 +85,9 @@ void Machine::presentIfChanged() {
     platform::Frame frame = screen_.frame();
     frame.changed = presented_.update(frame.pixels, frame.width, frame.height, screen_.changes(), frame.whole);
     screen_.forgetChanges();
+    // The same pixels, as presented: the host shows from them without a copy.
+    frame.pixels = presented_.pixels();
+    frame.pixelsKeeper = presented_.keeper();
     if (!frame.whole && frame.changed.empty() && overlaysSame) {
         return;  // drawing that left every pixel as it was
     }

@@ -21,8 +21,8 @@ std::span<const PixelRect> PresentedPage::update(std::span<const std::uint8_t> p
     if (whole) {
         width_ = width;
         height_ = height;
-        shown_.assign(page.begin(), page.begin() + static_cast<std::ptrdiff_t>(std::min(count, page.size())));
-        shown_.resize(count);
+        shown_->assign(page.begin(), page.begin() + static_cast<std::ptrdiff_t>(std::min(count, page.size())));
+        shown_->resize(count);
         return {};
     }
     // The touched rectangles never meet, so each pixel is looked at once.
@@ -391,7 +391,7 @@ void PresentedPage::differences(std::span<const std::uint8_t> page, PixelRect re
         }
         const std::size_t at = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(rect.x);
         const std::uint8_t* now = page.data() + at;
-        std::uint8_t* was = shown_.data() + at;
+        std::uint8_t* was = shown_->data() + at;
         // A row whose differences all lie in the rectangles being grown (the
         // next row of a box, of a mirrored drawing, of a fill) changes none of
         // them but the rows they reach: its runs need not be found.
@@ -471,7 +471,7 @@ void PresentedPage::bounding(std::span<const std::uint8_t> page, PixelRect rect,
     for (int y = top; y < rect.y + rect.height; ++y) {
         const std::size_t at = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(rect.x);
         const std::uint8_t* now = page.data() + at;
-        std::uint8_t* was = shown_.data() + at;
+        std::uint8_t* was = shown_->data() + at;
         if (std::memcmp(now, was, static_cast<std::size_t>(rect.width)) == 0) {
             continue;
         }

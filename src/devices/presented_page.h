@@ -1,10 +1,13 @@
 // The picture as the host was last given it, so that a present carries only
 // the rectangles whose pixels really differ: a cursor move redraws every grid
 // line, but only the few pixels of the old and the new cursor outline change.
+// The host shows from these pixels (pixels(), keeper()), not from a copy of
+// its own: they change only in the next update, just before the next present.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -30,6 +33,11 @@ public:
     std::span<const platform::PixelRect> update(std::span<const std::uint8_t> page, int width, int height,
                                                 const platform::ChangedArea& touched, bool& whole);
 
+    // The pixels as presented, and what keeps them for a host that holds it
+    // (Frame::pixelsKeeper).
+    std::span<const std::uint8_t> pixels() const { return *shown_; }
+    std::shared_ptr<const void> keeper() const { return shown_; }
+
 private:
     // Adds to changed_ the rectangles around the differences within `rect`:
     // one for each cluster of them, so that a cell and its preview pixel far
@@ -53,7 +61,7 @@ private:
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> shown_;
+    std::shared_ptr<std::vector<std::uint8_t>> shown_ = std::make_shared<std::vector<std::uint8_t>>();
     std::vector<platform::PixelRect> changed_;
     // A rectangle of differences being grown row by row.
     struct Growing {

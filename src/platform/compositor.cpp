@@ -5,7 +5,8 @@
 namespace morv::platform {
 
 Compositor::Taken Compositor::takePage(int width, int height, std::span<const std::uint8_t> pixels,
-                                       const Palette* palette, bool whole, std::span<const PixelRect> changed) {
+                                       const Palette* palette, bool whole, std::span<const PixelRect> changed,
+                                       std::shared_ptr<const void> keeper) {
     Taken taken;
     const auto count = static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
     if (count == 0 || pixels.size() < count) {
@@ -14,7 +15,6 @@ Compositor::Taken Compositor::takePage(int width, int height, std::span<const st
     if (width != width_ || height != height_) {
         width_ = width;
         height_ = height;
-        page_.assign(count, 0);
         pending_.clear();  // rectangles of the old size mean nothing now
         taken.resized = true;
     }
@@ -22,8 +22,22 @@ Compositor::Taken Compositor::takePage(int width, int height, std::span<const st
         palette_ = *palette;
         taken.recoloured = true;
     }
-    if (whole || taken.resized || taken.recoloured) {
-        std::memcpy(page_.data(), pixels.data(), count);
+    // Pixels of another keeper, or kept ones after copied ones (or the other
+    // way), are new everywhere: what is shown was not drawn from them.
+    const bool everything = whole || taken.resized || taken.recoloured || keeper != keeper_;
+    if (keeper) {
+        keeper_ = std::move(keeper);
+        kept_ = pixels.first(count);
+        copy_ = {};
+    } else {
+        keeper_.reset();
+        kept_ = {};
+        copy_.resize(count);
+    }
+    if (everything) {
+        if (!keeper_) {
+            std::memcpy(copy_.data(), pixels.data(), count);
+        }
         markAll();
         return taken;
     }
@@ -36,9 +50,9 @@ Compositor::Taken Compositor::takePage(int width, int height, std::span<const st
         if (left >= right || top >= bottom) {
             continue;
         }
-        for (int y = top; y < bottom; ++y) {
+        for (int y = top; !keeper_ && y < bottom; ++y) {
             const std::size_t at = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(left);
-            std::memcpy(page_.data() + at, pixels.data() + at, static_cast<std::size_t>(right - left));
+            std::memcpy(copy_.data() + at, pixels.data() + at, static_cast<std::size_t>(right - left));
         }
         mark({left, top, right - left, bottom - top});
     }
@@ -66,7 +80,8 @@ bool Compositor::setOverlays(const PointerView& pointer, const CaretView& caret,
 }
 
 Compositor::Taken Compositor::take(const Frame& frame, std::int64_t nowUs) {
-    const Taken taken = takePage(frame.width, frame.height, frame.pixels, frame.palette, frame.whole, frame.changed);
+    const Taken taken = takePage(frame.width, frame.height, frame.pixels, frame.palette, frame.whole, frame.changed,
+                                 frame.pixelsKeeper);
     setOverlays(frame.pointer, frame.caret, frame.mark, nowUs, frame.backdrop);
     return taken;
 }

@@ -1,19 +1,21 @@
-// What every host shows: its own copy of the visible page, the mouse
-// pointer and the caret over it, the caret's blink, and the page rectangles
-// whose shown pixels are out of date.
+// What every host shows: the visible page, the mouse pointer and the caret
+// over it, the caret's blink, and the page rectangles whose shown pixels are
+// out of date.
 //
-// A host hands each presented frame to take(), which copies only the
-// rectangles that changed (everything after a mode change, a page flip, a
-// palette change or a size change) and notes where the pointer and the caret
-// were and now are, so that what lay under them is drawn again. The host
-// then draws each pending rectangle its own way (scaled into a window, or
-// into a canvas's bytes): the page's pixels first, then paintOverlays() over
-// them, and calls clearPending(). The overlays are never drawn into the
-// page, so captures never see them.
+// A host hands each presented frame to take(), which notes the rectangles
+// that changed (everything after a mode change, a page flip, a palette change
+// or a size change) and where the pointer and the caret were and now are, so
+// that what lay under them is drawn again. The page is the presenter's own
+// pixels while it keeps them for the host (Frame::pixelsKeeper), else a copy
+// of the changed rectangles. The host then draws each pending rectangle its
+// own way (scaled into a window, or into a canvas's bytes): the page's pixels
+// first, then paintOverlays() over them, and calls clearPending(). The
+// overlays are never drawn into the page, so captures never see them.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -42,9 +44,10 @@ public:
     // (width by height attributes, row by row), or all of them when `whole`,
     // at the first page, and when the size or the palette changed. A page
     // with too few pixels for its size is ignored; a missing palette keeps
-    // the last one.
+    // the last one. With a `keeper` the page is `pixels` themselves from now
+    // on; without one, the rectangles are copied.
     Taken takePage(int width, int height, std::span<const std::uint8_t> pixels, const Palette* palette, bool whole,
-                   std::span<const PixelRect> changed);
+                   std::span<const PixelRect> changed, std::shared_ptr<const void> keeper = nullptr);
     // The pointer, the caret and the mark to draw over the page, and the
     // backdrop under a part of it. A caret that appears, moves or changes
     // colour starts its blink lit; the answer says whether it did.
@@ -67,10 +70,10 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool hasPage() const { return width_ > 0 && height_ > 0; }
-    std::span<const std::uint8_t> page() const { return page_; }
+    std::span<const std::uint8_t> page() const { return keeper_ ? kept_ : std::span<const std::uint8_t>(copy_); }
     std::span<const std::uint8_t> pageRow(int y) const {
-        return std::span(page_).subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_),
-                                        static_cast<std::size_t>(width_));
+        return page().subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_),
+                              static_cast<std::size_t>(width_));
     }
     const Palette& palette() const { return palette_; }
     const PointerView& pointer() const { return pointer_; }
@@ -100,7 +103,10 @@ private:
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> page_;
+    // What is shown: the presenter's pixels while keeper_ keeps them, else copy_.
+    std::shared_ptr<const void> keeper_;
+    std::span<const std::uint8_t> kept_;
+    std::vector<std::uint8_t> copy_;
     Palette palette_{};
     PointerView pointer_;
     CaretView caret_;

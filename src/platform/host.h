@@ -12,6 +12,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -108,11 +109,16 @@ struct CaretView {
 // 16 frames of the display's 70 Hz, as the adapter blinks its cursor.
 inline constexpr int caretBlinkMs = 229;
 
-// What the host is asked to show. The spans are valid only during present().
+// What the host is asked to show. The spans are valid only during present(),
+// unless `pixelsKeeper` keeps the pixels.
 struct Frame {
     int width = 0;
     int height = 0;
     std::span<const std::uint8_t> pixels;  // the visible page, one attribute per pixel, row by row
+    // When set, the pixels stay where they are while it is held, and as they
+    // are until the next present: a host may show from them instead of from
+    // a copy of its own.
+    std::shared_ptr<const void> pixelsKeeper;
     const Palette* palette = nullptr;
     // What changed since the previous present: `whole` after a mode change, a
     // page flip or a palette change, and at the first present; otherwise the

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace morv::platform {
@@ -90,6 +92,52 @@ TEST(Compositor, OnlyTheChangedRectanglesAreCopied) {
         }
     }
     EXPECT_EQ(std::vector<PixelRect>(c.pending().rects().begin(), c.pending().rects().end()), changed);
+}
+
+// Pixels a keeper keeps are shown as they are, no copy made: the changes of
+// the next present are in them already, and they outlive their presenter.
+TEST(Compositor, KeptPixelsAreShownThemselvesAndKeptAlive) {
+    static const Palette palette{};
+    auto presented = std::make_shared<std::vector<std::uint8_t>>(pageWidth * pageHeight, 1);
+    Compositor c;
+    c.takePage(pageWidth, pageHeight, *presented, &palette, true, {}, presented);
+    EXPECT_EQ(c.page().data(), presented->data());
+    c.clearPending();
+    (*presented)[3 * pageWidth + 3] = 7;
+    const std::vector<PixelRect> changed{{3, 3, 1, 1}};
+    c.takePage(pageWidth, pageHeight, *presented, &palette, false, changed, presented);
+    EXPECT_EQ(std::vector<PixelRect>(c.pending().rects().begin(), c.pending().rects().end()), changed);
+    const std::uint8_t* shown = presented->data();
+    presented.reset();  // the presenter is gone
+    EXPECT_EQ(c.page().data(), shown);
+    EXPECT_EQ(c.pageRow(3)[3], 7);
+    EXPECT_EQ(c.pageRow(0)[0], 1);
+}
+
+// What is shown came from other pixels than the next page's: the kept ones
+// of another keeper, or copied ones after kept ones and back. All of it is
+// drawn again, whatever the present says changed.
+TEST(Compositor, AnotherSourceOfPixelsIsNewEverywhere) {
+    static const Palette palette{};
+    const auto first = std::make_shared<std::vector<std::uint8_t>>(pageWidth * pageHeight, 1);
+    const auto second = std::make_shared<std::vector<std::uint8_t>>(pageWidth * pageHeight, 2);
+    const std::vector<std::uint8_t> copied(pageWidth * pageHeight, 3);
+    const std::vector<PixelRect> changed{{0, 0, 1, 1}};
+    const PixelRect all{0, 0, pageWidth, pageHeight};
+    Compositor c;
+    c.takePage(pageWidth, pageHeight, *first, &palette, true, {}, first);
+    struct Step {
+        std::span<const std::uint8_t> pixels;
+        std::shared_ptr<const void> keeper;
+        std::uint8_t shown;
+    };
+    for (const Step& step : {Step{*second, second, 2}, Step{copied, nullptr, 3}, Step{*first, first, 1}}) {
+        c.clearPending();
+        c.takePage(pageWidth, pageHeight, step.pixels, &palette, false, changed, step.keeper);
+        EXPECT_EQ(std::vector<PixelRect>(c.pending().rects().begin(), c.pending().rects().end()),
+                  std::vector<PixelRect>{all});
+        EXPECT_EQ(c.pageRow(pageHeight - 1)[pageWidth - 1], step.shown);
+    }
 }
 
 // The blink in time: lit first, toggling every caretBlinkMs, restarted lit

@@ -1,6 +1,7 @@
 #include "platform/web/canvas_picture.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/frame_colours.h"
 #include "platform/pointer_arrow.h"
@@ -17,8 +18,9 @@ std::uint32_t rgbaOfArgb(std::uint32_t argb) {
 }  // namespace
 
 void CanvasPicture::takePage(int width, int height, std::span<const std::uint8_t> pixels, const Palette& palette,
-                             bool whole, std::span<const PixelRect> changed) {
-    const Compositor::Taken taken = compositor_.takePage(width, height, pixels, &palette, whole, changed);
+                             bool whole, std::span<const PixelRect> changed, std::shared_ptr<const void> keeper) {
+    const Compositor::Taken taken =
+        compositor_.takePage(width, height, pixels, &palette, whole, changed, std::move(keeper));
     if (taken.resized) {
         rgba_.assign(compositor_.page().size(), 0);
         dirty_.clear();

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -41,9 +42,9 @@ public:
 
     // The page's pixels changed: everything when `whole` (or the size
     // changed), otherwise the `changed` rectangles. `pixels` holds width by
-    // height attributes, row by row.
+    // height attributes, row by row; a `keeper` keeps them (Frame).
     void takePage(int width, int height, std::span<const std::uint8_t> pixels, const Palette& palette, bool whole,
-                  std::span<const PixelRect> changed);
+                  std::span<const PixelRect> changed, std::shared_ptr<const void> keeper = nullptr);
     // The pointer and caret to paint. A caret that appears, moves or changes
     // colour starts its blink in the on phase; the answer says whether it did.
     bool setOverlay(const PictureOverlay& overlay, std::int64_t nowUs = 0);

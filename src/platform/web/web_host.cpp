@@ -77,7 +77,8 @@ void WebHost::present(const Frame& frame) {
     if (frame.palette == nullptr) {
         return;
     }
-    picture_.takePage(frame.width, frame.height, frame.pixels, *frame.palette, frame.whole, frame.changed);
+    picture_.takePage(frame.width, frame.height, frame.pixels, *frame.palette, frame.whole, frame.changed,
+                      frame.pixelsKeeper);
     const PictureOverlay overlay{.pointerShown = frame.pointer.shown,
                                  .pointerX = frame.pointer.x,
                                  .pointerY = frame.pointer.y,
