@@ -19,8 +19,10 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // The page's own way of seeing a key reach the screen: the key's time as
 // the browser stamped it, then every animation frame until the watched
-// canvas pixel differs from what it was; the figure is that frame's time
-// minus the key's, and how many frames it took (1: the very next frame).
+// canvas pixel differs from what it was; the figure is the time at which
+// that frame's look saw it minus the key's, and how many frames it took (1:
+// the very next frame). Not the frame's own time stamp: a frame may have
+// begun before the key arrived, which would make a figure less than nothing.
 const watchScript = (eventType = 'keydown') => {
   window.latency = { results: [] };
   window.addEventListener(eventType, (e) => {
@@ -29,10 +31,10 @@ const watchScript = (eventType = 'keydown') => {
     const before = Array.from(c.getImageData(x, y, 1, 1).data).join();
     const start = e.timeStamp;
     let frames = 0;
-    const look = (now) => {
+    const look = () => {
       ++frames;
       if (Array.from(c.getImageData(x, y, 1, 1).data).join() !== before) {
-        window.latency.results.push({ ms: now - start, frames });
+        window.latency.results.push({ ms: performance.now() - start, frames });
       } else if (frames < 60) {
         requestAnimationFrame(look);
       } else {
