@@ -50,9 +50,11 @@ Compositor::Taken Compositor::takePage(int width, int height, std::span<const st
         if (left >= right || top >= bottom) {
             continue;
         }
-        for (int y = top; !keeper_ && y < bottom; ++y) {
-            const std::size_t at = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(left);
-            std::memcpy(copy_.data() + at, pixels.data() + at, static_cast<std::size_t>(right - left));
+        if (!keeper_) {
+            for (int y = top; y < bottom; ++y) {
+                const std::size_t at = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(left);
+                std::memcpy(copy_.data() + at, pixels.data() + at, static_cast<std::size_t>(right - left));
+            }
         }
         mark({left, top, right - left, bottom - top});
     }
