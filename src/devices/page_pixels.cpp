@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+
+#include "devices/change_gatherer.h"
+#include "devices/row_extents.h"
 
 namespace morv::devices {
 namespace {
@@ -9,6 +13,43 @@ namespace {
 // Sixteen pixels at a time: GCC and Clang turn this vector type into the
 // machine's SIMD registers, which the plain byte loop does not get at -O2.
 using Lanes = std::uint8_t __attribute__((vector_size(16)));
+
+// The first and the last of the `count` pixels under a 0xFF mask byte that
+// are not `attribute`. A row of the grid drawn again is all alike: it is
+// passed over sixteen pixels a step, and only a row that differs is looked
+// at pixel by pixel.
+std::optional<row_extents::Extent> changedUnderMask(const std::uint8_t* row, const std::uint8_t* mask,
+                                                    std::size_t count, std::uint8_t attribute) {
+    const Lanes ink = Lanes{} + attribute;
+    Lanes changed{};
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        Lanes r, m;
+        std::memcpy(&r, row + i, 16);
+        std::memcpy(&m, mask + i, 16);
+        changed |= (r ^ ink) & m;
+    }
+    std::uint64_t halves[2];
+    std::memcpy(halves, &changed, 16);
+    const auto differs = [&](std::size_t k) { return mask[k] != 0 && row[k] != attribute; };
+    if ((halves[0] | halves[1]) == 0) {
+        while (i < count && !differs(i)) {
+            ++i;
+        }
+        if (i == count) {
+            return std::nullopt;
+        }
+    }
+    std::size_t first = 0;
+    while (!differs(first)) {
+        ++first;
+    }
+    std::size_t last = count - 1;
+    while (!differs(last)) {
+        --last;
+    }
+    return row_extents::Extent{static_cast<int>(first), static_cast<int>(last)};
+}
 
 // Pixels under a 0xFF mask byte take the attribute, the others stay.
 void blendRow(std::uint8_t* row, const std::uint8_t* mask, std::size_t count, std::uint8_t attribute) {
@@ -32,14 +73,18 @@ void blendRow(std::uint8_t* row, const std::uint8_t* mask, std::size_t count, st
 
 void PagePixels::assign(int width, int height) {
     width_ = width;
+    height_ = height;
     columns_.clear();
+    changes_.clear();
     pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     mask_.assign(static_cast<std::size_t>(width), 0);
 }
 
 void PagePixels::release() {
     width_ = 0;
+    height_ = 0;
     columns_.clear();
+    changes_.clear();
     pixels_ = {};
     mask_ = {};
 }
@@ -70,6 +115,10 @@ void PagePixels::drawColumns() const {
         const std::uint8_t attribute = c.attribute;
         const auto [left, right] = std::minmax_element(xs_.begin(), xs_.end());
         const std::size_t span = *right - *left + 1;
+        const auto x0 = static_cast<int>(*left);
+        // Only rows that change are stored to and recorded: a grid drawn
+        // again over itself changes the rows of a moved cursor's outline.
+        ChangeGatherer changed(&changes_, width_, height_);
         // A crowd of columns (the grid) is cheaper as one masked pass over
         // its width per row, a few columns far apart (a box's two sides) as
         // single stores.
@@ -80,12 +129,18 @@ void PagePixels::drawColumns() const {
             }
             row += *left;
             for (int y = c.y1; y <= c.y2; ++y, row += stride) {
-                blendRow(row, mask_.data(), span, attribute);
+                if (const auto e = changedUnderMask(row, mask_.data(), span, attribute)) {
+                    blendRow(row, mask_.data(), span, attribute);
+                    changed.add(x0 + e->first, y, x0 + e->last, y);
+                }
             }
         } else {
             for (int y = c.y1; y <= c.y2; ++y, row += stride) {
                 for (const std::size_t x : xs_) {
-                    row[x] = attribute;
+                    if (row[x] != attribute) {
+                        row[x] = attribute;
+                        changed.add(static_cast<int>(x), y, static_cast<int>(x), y);
+                    }
                 }
             }
         }

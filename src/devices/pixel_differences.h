@@ -50,13 +50,4 @@ inline std::uint32_t sixteen(const std::uint8_t* now, const std::uint8_t* was) {
 #endif
 }
 
-// Bit i set where pixel i of the sixty-four differs.
-inline std::uint64_t sixtyFour(const std::uint8_t* now, const std::uint8_t* was) {
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 4; ++i) {
-        bits |= std::uint64_t{sixteen(now + 16 * i, was + 16 * i)} << (16 * i);
-    }
-    return bits;
-}
-
 }  // namespace morv::devices::pixel_differences

@@ -6,6 +6,7 @@
 
 #include "devices/default_palette.h"
 #include "devices/error.h"
+#include "devices/row_extents.h"
 
 namespace morv::devices {
 namespace {
@@ -95,10 +96,16 @@ void Screen::requireGraphicsMode() const {
 
 void Screen::clearScreen() {
     requireGraphicsMode();
-    const std::span<std::uint8_t> page = pages_[static_cast<std::size_t>(activePage_)].pixels();
-    std::fill(page.begin(), page.end(), std::uint8_t{0});
+    ChangeGatherer changed = changesOnActivePage();
+    const auto width = static_cast<std::size_t>(geometry_.width);
+    std::uint8_t* row = activePixels();
+    for (int y = 0; y < geometry_.height; ++y, row += width) {
+        if (const auto e = row_extents::otherThan(row, geometry_.width, 0)) {
+            std::fill(row + e->first, row + e->last + 1, std::uint8_t{0});
+            changed.add(e->first, y, e->last, y);
+        }
+    }
     cursor() = {};
-    touched(activePage_, 0, 0, geometry_.width - 1, geometry_.height - 1);
 }
 
 void Screen::setTextColour(int attribute) {
@@ -187,6 +194,31 @@ platform::Frame Screen::frame() const {
     f.pixels = visiblePixels();
     f.palette = &palette_;
     return f;
+}
+
+const platform::ChangedArea& Screen::changes() {
+    // The columns' changes are known once they are laid down.
+    PagePixels& page = pages_[static_cast<std::size_t>(visiblePage_)];
+    for (const platform::PixelRect& r : page.columnChanges().rects()) {
+        changes_.add(r.x, r.y, r.x + r.width - 1, r.y + r.height - 1, frameWidth_, frameHeight_);
+    }
+    page.forgetColumnChanges();
+    return changes_;
+}
+
+void Screen::forgetChanges() {
+    changes_.clear();
+    for (PagePixels& page : pages_) {
+        page.forgetColumnChanges();
+    }
+}
+
+ChangeGatherer Screen::changesOnActivePage() {
+    const bool visible = activePage_ == visiblePage_;
+    if (visible) {
+        ++changeCount_;
+    }
+    return ChangeGatherer(visible ? &changes_ : nullptr, frameWidth_, frameHeight_);
 }
 
 void Screen::touched(int page, int x1, int y1, int x2, int y2) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "devices/change_gatherer.h"
 #include "devices/page_pixels.h"
 #include "platform/changed_area.h"
 #include "platform/host.h"
@@ -65,7 +66,8 @@ public:
     // Every row from y1 to y2 takes `attributes` from column x on, one a
     // pixel, each masked as fillBox masks its attribute, and clipped to the
     // page: a row of cells of many colours is laid down once and copied to
-    // the rows below, not drawn as a box a cell.
+    // the rows below, not drawn as a box a cell. Unlike the other drawing,
+    // all it lays counts as changed: it is for rows known to change.
     void fillRows(int x, int y1, int y2, std::span<const std::uint8_t> attributes);
     void plotPixel(int x, int y, int attribute);
     void captureImage(int x1, int y1, int x2, int y2, std::span<std::uint16_t> buffer);
@@ -102,13 +104,14 @@ public:
     // the visible page, the palette, the visible page itself, the mode).
     std::uint64_t changeCount() const { return changeCount_; }
 
-    // The visible page with the palette, and what drawing touched since
-    // forgetChanges().
+    // The visible page with the palette, and where drawing changed it since
+    // forgetChanges(): drawing that leaves pixels as they were (a line drawn
+    // again in its own colour) is no change.
     std::span<const std::uint8_t> visiblePixels() const { return pageView(visiblePage_); }
-    const platform::ChangedArea& changes() const { return changes_; }
+    const platform::ChangedArea& changes();
     // The visible page with the palette as one whole picture.
     platform::Frame frame() const;
-    void forgetChanges() { changes_.clear(); }
+    void forgetChanges();
 
 private:
     struct TextCursor {
@@ -121,14 +124,17 @@ private:
     void lineEnd();
     void putCharacter(std::uint8_t code);
     void scrollTextArea();
-    void setPixelUnchecked(int x, int y, std::uint8_t attribute);
-    // Drawing on `page` touched the rectangle from (x1, y1) to (x2, y2).
+    // Where drawing on the active page changes pixels, gathered for the
+    // changed area if that page is the visible one.
+    ChangeGatherer changesOnActivePage();
+    // Drawing on `page` may have changed any pixel of the rectangle from
+    // (x1, y1) to (x2, y2).
     void touched(int page, int x1, int y1, int x2, int y2);
     // What the visible page shows changed as a whole.
     void changedEverything();
-    void horizontalSpan(int y, int x1, int x2, std::uint8_t attribute);
+    void horizontalSpan(int y, int x1, int x2, std::uint8_t attribute, ChangeGatherer& changed);
     void verticalSpan(int x, int y1, int y2, std::uint8_t attribute);
-    void slantedLine(int x1, int y1, int x2, int y2, std::uint8_t attribute);
+    void slantedLine(int x1, int y1, int x2, int y2, std::uint8_t attribute, ChangeGatherer& changed);
     // The attribute as the pixels hold it: 4 bits in modes 9 and 12, 8 in 13.
     std::uint8_t pixelAttribute(int attribute) const;
     std::uint8_t* activePixels();

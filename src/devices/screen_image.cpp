@@ -56,7 +56,11 @@ void Screen::putImageXor(int x, int y, std::span<const std::uint16_t> buffer) {
     const auto stride = static_cast<std::size_t>(geometry_.width);
     std::uint8_t* row = activePixels() + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x);
     std::size_t rowStart = 4;
+    // Pixels under attribute 0 of the image stay as they are.
+    ChangeGatherer changed = changesOnActivePage();
     for (int j = 0; j < height; ++j, row += stride, rowStart += 4 * strip) {
+        int firstChanged = width;
+        int lastChanged = -1;
         for (std::size_t b = 0; b < strip; ++b) {
             const unsigned planes[4] = {byteAt(buffer, rowStart + b), byteAt(buffer, rowStart + strip + b),
                                         byteAt(buffer, rowStart + 2 * strip + b),
@@ -66,12 +70,18 @@ void Screen::putImageXor(int x, int y, std::span<const std::uint16_t> buffer) {
                 const unsigned mask = 0x80u >> bit;
                 const unsigned attribute = ((planes[0] & mask) != 0 ? 1u : 0u) | ((planes[1] & mask) != 0 ? 2u : 0u) |
                                            ((planes[2] & mask) != 0 ? 4u : 0u) | ((planes[3] & mask) != 0 ? 8u : 0u);
-                std::uint8_t& target = row[b * 8 + static_cast<std::size_t>(bit)];
-                target = static_cast<std::uint8_t>(target ^ attribute);
+                const std::size_t i = b * 8 + static_cast<std::size_t>(bit);
+                row[i] = static_cast<std::uint8_t>(row[i] ^ attribute);
+                if (attribute != 0) {
+                    firstChanged = std::min(firstChanged, static_cast<int>(i));
+                    lastChanged = static_cast<int>(i);
+                }
             }
         }
+        if (lastChanged >= 0) {
+            changed.add(x + firstChanged, y + j, x + lastChanged, y + j);
+        }
     }
-    touched(activePage_, x, y, x + width - 1, y + height - 1);
 }
 
 }  // namespace morv::devices

@@ -86,17 +86,28 @@ void Screen::putCharacter(std::uint8_t code) {
     const auto width = static_cast<std::size_t>(geometry_.width);
     std::uint8_t* row = activePixels() + static_cast<std::size_t>((at.row - 1) * cellHeight) * width +
                         static_cast<std::size_t>((at.column - 1) * 8);
-    // Glyph pixels take the ink, the rest of the cell attribute 0.
+    // Glyph pixels take the ink, the rest of the cell attribute 0. A text
+    // printed again as it stands (a readout) changes no row of its cells.
     const std::uint64_t ink = 0x0101010101010101ULL * static_cast<std::uint8_t>(textColour_);
+    int firstChanged = -1;
+    int lastChanged = -1;
     for (int y = 0; y < cellHeight; ++y, row += width) {
         std::uint64_t pixels = 0;
         std::memcpy(&pixels, spreadBits[glyph[static_cast<std::size_t>(y)]].data(), sizeof pixels);
         pixels &= ink;
-        std::memcpy(row, &pixels, sizeof pixels);
+        std::uint64_t was = 0;
+        std::memcpy(&was, row, sizeof was);
+        if (was != pixels) {
+            std::memcpy(row, &pixels, sizeof pixels);
+            firstChanged = firstChanged < 0 ? y : firstChanged;
+            lastChanged = y;
+        }
     }
-    const int left = (at.column - 1) * 8;
-    const int top = (at.row - 1) * cellHeight;
-    touched(activePage_, left, top, left + 7, top + cellHeight - 1);
+    if (firstChanged >= 0) {
+        const int left = (at.column - 1) * 8;
+        const int top = (at.row - 1) * cellHeight;
+        changesOnActivePage().add(left, top + firstChanged, left + 7, top + lastChanged);
+    }
     cursor().column = at.column + 1;
 }
 

@@ -1,14 +1,14 @@
-// The parts of the visible page that drawing touched since the picture was
+// The parts of the visible page that drawing changed since the picture was
 // last presented: a few rectangles, or "everything" after a mode change, a
 // page flip or a palette change.
 //
 // Rectangles that overlap or lie within eight pixels of each other are
-// joined (the lines of a grid, the rows of cells between them), and past a
+// joined (the rows of cells of a fill, the cells of a row), and past a
 // handful the whole list becomes their bounding box, so recording a step
-// costs little however many lines it draws. What is recorded is where
-// drawing happened, which may be more than what changed (a grid line drawn
-// again in its own colour): the device layer compares them with what it
-// presented last.
+// costs little however much it draws. The device layer records where
+// drawing changed pixels, not where it drew (a grid line drawn again in its
+// own colour is no change); a rectangle may hold some unchanged pixels, but
+// no changed pixel lies outside every rectangle.
 #pragma once
 
 #include <array>

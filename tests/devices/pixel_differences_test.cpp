@@ -28,7 +28,6 @@ TEST(PixelDifferences, TheBitsAreThoseOfAPixelByPixelLook) {
             }
         }
         SCOPED_TRACE(::testing::Message() << "trial " << trial);
-        ASSERT_EQ(pixel_differences::sixtyFour(now.data(), was.data()), expected);
         for (std::size_t at = 0; at < 64; at += 16) {
             const auto sixteen = static_cast<std::uint32_t>((expected >> at) & 0xFFFF);
             ASSERT_EQ(pixel_differences::sixteen(now.data() + at, was.data() + at), sixteen);
