@@ -298,7 +298,10 @@ void BM_LineCornerToCorner90x49(benchmark::State& state) {
                    std::count(p.attributes.begin(), p.attributes.end(), last) >= columns;
         });
 }
-BENCHMARK(BM_LineCornerToCorner90x49)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Each run moves the cursor from corner to corner 21 times unmeasured, some
+// 20 ms: a tenth of a second of measured lines (thousands of them) keeps
+// the benchmark to seconds, not minutes.
+BENCHMARK(BM_LineCornerToCorner90x49)->UseManualTime()->MinTime(0.1)->Unit(benchmark::kMicrosecond);
 
 // PgDn and PgUp in turn between two frames.
 void frameSteps(benchmark::State& state, const SpritePixels& first, const SpritePixels& second) {

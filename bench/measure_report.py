@@ -4,6 +4,7 @@ programs' figures, one line each, then the same as Markdown tables for the
 README. Reads the folder of results the script wrote; exits with 1 when a
 goal is missed or could not be judged."""
 import json
+import re
 import statistics
 import sys
 from pathlib import Path
@@ -169,8 +170,9 @@ def load(name):
     if not path.exists() or path.stat().st_size == 0:
         return {}
     # A benchmark timed by its own stopwatch runs as NAME/manual_time, one
-    # timed by the wall clock as NAME/real_time.
-    return {b['run_name'].removesuffix('/manual_time').removesuffix('/real_time'): b
+    # timed by the wall clock as NAME/real_time, and one with a measuring
+    # time of its own has NAME/min_time:T before that.
+    return {re.sub(r'/min_time:[0-9.]+', '', b['run_name']).removesuffix('/manual_time').removesuffix('/real_time'): b
             for b in json.loads(path.read_text())['benchmarks'] if b.get('aggregate_name') == 'median'}
 
 
