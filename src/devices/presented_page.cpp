@@ -19,9 +19,34 @@ std::span<const platform::PixelRect> PresentedPage::update(std::span<const std::
         return {};
     }
     const auto stride = static_cast<std::size_t>(width);
-    for (const platform::PixelRect& rect : changed.rects()) {
-        std::size_t at = static_cast<std::size_t>(rect.y) * stride + static_cast<std::size_t>(rect.x);
-        for (int y = 0; y < rect.height; ++y, at += stride) {
+    const auto rowAt = [&](const platform::PixelRect& rect, int y) {
+        return static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(rect.x);
+    };
+    const auto rowDiffers = [&](const platform::PixelRect& rect, int y) {
+        const std::size_t at = rowAt(rect, y);
+        return std::memcmp(shown_->data() + at, page.data() + at, static_cast<std::size_t>(rect.width)) != 0;
+    };
+    for (platform::PixelRect rect : changed.rects()) {
+        // A step may change pixels and change them back (an image placed
+        // and taken off again): the rows at a rectangle's top and bottom
+        // that end as they were presented are left out, and a rectangle
+        // with none else is no change. A row that did change ends the look
+        // at once.
+        int top = rect.y;
+        int bottom = rect.y + rect.height - 1;
+        while (top <= bottom && !rowDiffers(rect, top)) {
+            ++top;
+        }
+        if (top > bottom) {
+            continue;
+        }
+        while (!rowDiffers(rect, bottom)) {
+            --bottom;
+        }
+        rect.y = top;
+        rect.height = bottom - top + 1;
+        for (int y = top; y <= bottom; ++y) {
+            const std::size_t at = rowAt(rect, y);
             std::memcpy(shown_->data() + at, page.data() + at, static_cast<std::size_t>(rect.width));
         }
         changed_.push_back(rect);

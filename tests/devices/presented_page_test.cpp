@@ -1,6 +1,6 @@
 // What a present passes on: the whole picture at first and after a size
 // change, else the rectangles drawing changed, which the presented pixels
-// then follow.
+// then follow, without the rows at their ends that changed back.
 #include "devices/presented_page.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +57,26 @@ TEST(PresentedPage, TheChangedRectanglesArePassedOnAndPresented) {
     ASSERT_EQ(passed.size(), 2u);
     EXPECT_EQ(passed[0], (platform::PixelRect{3, 2, 4, 3}));
     EXPECT_EQ(passed[1], (platform::PixelRect{width - 1, height - 1, 1, 1}));
+    EXPECT_EQ(presentedCopy(presented), page);
+}
+
+TEST(PresentedPage, RowsThatChangedBackAreLeftOutAndARectangleOfThemIsNoChange) {
+    PresentedPage presented;
+    std::vector<std::uint8_t> page(width * height, 0);
+    platform::ChangedArea changed;
+    changed.addEverything();
+    bool whole = false;
+    presented.update(page, width, height, changed, whole);
+    changed.clear();
+    // Rows 5 to 9 were drawn on, but only row 7 ends otherwise; rows 20 to
+    // 22 were drawn on and changed back.
+    page[static_cast<std::size_t>(7 * width + 12)] = 4;
+    changed.add(10, 5, 20, 9, width, height);
+    changed.add(10, 20, 20, 22, width, height);
+    ASSERT_EQ(changed.rects().size(), 2u);
+    const auto passed = presented.update(page, width, height, changed, whole);
+    ASSERT_EQ(passed.size(), 1u);
+    EXPECT_EQ(passed[0], (platform::PixelRect{10, 7, 11, 1}));
     EXPECT_EQ(presentedCopy(presented), page);
 }
 
