@@ -1,8 +1,8 @@
 // The picture as the host was last given it. Drawing records where it
-// changed pixels, so a present copies those rectangles and passes them on:
-// nothing is compared. The host shows from these pixels (pixels(),
-// keeper()), not from a copy of its own: they change only in the next
-// update, just before the next present.
+// changed pixels, so a present copies those rectangles and passes them on,
+// each trimmed to the rows at its ends that differ from this picture. The
+// host shows from these pixels (pixels(), keeper()), not from a copy of its
+// own: they change only in the next update, just before the next present.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +17,8 @@ namespace morv::devices {
 
 class PresentedPage {
 public:
-    // Takes the visible page after drawing changed `changed`; returns the
-    // rectangles to present. Sets `whole` when the host must take the whole
+    // Takes the visible page after drawing changed `changed` (every changed
+    // pixel in one of its rectangles); returns the rectangles to present. Sets `whole` when the host must take the whole
     // picture: a size change or the first call, or `changed` says
     // everything.
     std::span<const platform::PixelRect> update(std::span<const std::uint8_t> page, int width, int height,

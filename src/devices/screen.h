@@ -59,9 +59,9 @@ public:
     void drawLine(int x1, int y1, int x2, int y2, int attribute);
     void drawBox(int x1, int y1, int x2, int y2, int attribute);
     void fillBox(int x1, int y1, int x2, int y2, int attribute);
-    // Each box as fillBox fills it, in order, and the area they span touched
-    // once: a row of cells changed by an editing command is one step, not
-    // one a cell.
+    // Each box as fillBox fills it, in order, their changes gathered as one
+    // step's: a row of cells changed by an editing command reaches the
+    // changed area as a rectangle, not one a cell.
     void fillBoxes(std::span<const FilledBox> boxes);
     // Every row from y1 to y2 takes `attributes` from column x on, one a
     // pixel, each masked as fillBox masks its attribute, and clipped to the

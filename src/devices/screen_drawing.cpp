@@ -26,8 +26,9 @@ bool setPixel(std::uint8_t* pixels, int width, int x, int y, std::uint8_t attrib
 
 }  // namespace
 
-// Horizontal and vertical runs are the grid's whole cost: rows are plain
-// memory fills, columns are gathered by the page and laid down row by row.
+// Horizontal and vertical runs are the grid's whole cost: rows are looked at
+// sixteen pixels a step and filled where they change, columns are gathered
+// by the page and laid down row by row.
 void Screen::horizontalSpan(int y, int x1, int x2, std::uint8_t attribute, ChangeGatherer& changed) {
     if (x1 > x2) {
         std::swap(x1, x2);
