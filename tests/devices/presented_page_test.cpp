@@ -18,6 +18,20 @@ std::vector<std::uint8_t> presentedCopy(const PresentedPage& presented) {
     return {presented.pixels().begin(), presented.pixels().end()};
 }
 
+// A blank page presented whole once, with nothing changed since.
+struct PresentedBlank {
+    PresentedPage presented;
+    std::vector<std::uint8_t> page = std::vector<std::uint8_t>(width * height, 0);
+    platform::ChangedArea changed;
+    bool whole = false;
+
+    PresentedBlank() {
+        changed.addEverything();
+        presented.update(page, width, height, changed, whole);
+        changed.clear();
+    }
+};
+
 TEST(PresentedPage, TheFirstPresentAndASizeChangeAreWhole) {
     PresentedPage presented;
     std::vector<std::uint8_t> page(width * height, 3);
@@ -35,13 +49,8 @@ TEST(PresentedPage, TheFirstPresentAndASizeChangeAreWhole) {
 }
 
 TEST(PresentedPage, TheChangedRectanglesArePassedOnAndPresented) {
-    PresentedPage presented;
-    std::vector<std::uint8_t> page(width * height, 0);
-    platform::ChangedArea changed;
-    changed.addEverything();
-    bool whole = false;
-    presented.update(page, width, height, changed, whole);
-    changed.clear();
+    PresentedBlank blank;
+    auto& [presented, page, changed, whole] = blank;
     // Two far-apart rectangles of new pixels, one of them at the page's
     // bottom right corner.
     for (int y = 2; y <= 4; ++y) {
@@ -61,13 +70,8 @@ TEST(PresentedPage, TheChangedRectanglesArePassedOnAndPresented) {
 }
 
 TEST(PresentedPage, RowsThatChangedBackAreLeftOutAndARectangleOfThemIsNoChange) {
-    PresentedPage presented;
-    std::vector<std::uint8_t> page(width * height, 0);
-    platform::ChangedArea changed;
-    changed.addEverything();
-    bool whole = false;
-    presented.update(page, width, height, changed, whole);
-    changed.clear();
+    PresentedBlank blank;
+    auto& [presented, page, changed, whole] = blank;
     // Rows 5 to 9 were drawn on, but only row 7 ends otherwise; rows 20 to
     // 22 were drawn on and changed back.
     page[static_cast<std::size_t>(7 * width + 12)] = 4;
